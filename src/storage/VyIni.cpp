@@ -1,0 +1,213 @@
+#include "storage/VyIni.h"
+
+#include "platform/Ansi1252.h"
+#include "platform/RegistryIni.h"
+#include "storage/VyIniXml.h"
+#include "storage/VyMemIni.h"
+#include "util/VYMessages.h"
+#include "util/VYUtil.h"
+
+#include <QDir>
+#include <QIODevice>
+
+namespace {
+void ShowConfigSaveError(const QString& Error)
+{
+  ShowErrorMsg(QStringLiteral("Fehler beim Speichern der Konfigurationdatei:\r\n") + Error);
+}
+
+bool IsTextFormat(TVyIniFormat F) { return F == sifUnicode || F == sifANSI; }
+}
+
+TVyIni::TVyIni(const QString& FileName) : TCustomIniFile(FileName) {}
+
+TVyIni::TVyIni(const QString& FileName, TVyIniFormat Format) : TCustomIniFile(FileName), FIniFormat(Format)
+{
+  Init();
+}
+
+TVyIni::~TVyIni()
+{
+  if (InitDone) {
+    if (FIniFormat == sifXML) {
+      if (FSaveAtFree && XML->Modified())
+        UpdateFile();
+    } else if (IsTextFormat(FIniFormat)) {
+      if (FSaveAtFree && !FileName().isEmpty() && Changed)
+        Ini->SaveFile();
+    }
+  }
+  Changed = false;
+}
+
+void TVyIni::Init()
+{
+  if (InitDone)
+    return;
+  InitDone = true;
+  switch (FIniFormat) {
+  case sifXML: XML = std::make_unique<TVyXmlIniFile>(FileName()); break;
+  case sifRegistry: Reg = std::make_unique<TRegistryIniFile>(FileName()); break;
+  case sifANSI: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Ansi); break;
+  case sifUnicode:
+  default: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Utf16LE); break;
+  }
+}
+
+TCustomIniFile& TVyIni::Backend()
+{
+  Init();
+  if (XML)
+    return *XML;
+  if (Reg)
+    return *Reg;
+  return *Ini;
+}
+
+TVyMemIniFile* TVyIni::MemIni()
+{
+  Init();
+  return Ini.get();
+}
+
+QString TVyIni::ReadString(const QString& Section, const QString& Ident, const QString& Default)
+{
+  return Backend().ReadString(Section, Ident, Default);
+}
+
+void TVyIni::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+  Backend().WriteString(Section, Ident, Value);
+  Changed = true;
+}
+
+void TVyIni::ReadSection(const QString& Section, QStringList& Strings) { Backend().ReadSection(Section, Strings); }
+
+void TVyIni::ReadSections(QStringList& Strings) { Backend().ReadSections(Strings); }
+
+void TVyIni::ReadSections(const QString& Section, QStringList& Strings)
+{
+  Backend().ReadSections(Section, Strings);
+}
+
+void TVyIni::ReadSectionValues(const QString& Section, QStringList& Strings)
+{
+  Backend().ReadSectionValues(Section, Strings);
+}
+
+void TVyIni::EraseSection(const QString& Section)
+{
+  if (SectionExists(Section))
+    Backend().EraseSection(Section);
+  Changed = true;
+}
+
+void TVyIni::DeleteKey(const QString& Section, const QString& Ident)
+{
+  Backend().DeleteKey(Section, Ident);
+  Changed = true;
+}
+
+bool TVyIni::ValueExists(const QString& Section, const QString& Ident)
+{
+  if (Ident.isEmpty())
+    return false;
+  return Backend().ValueExists(Section, Ident);
+}
+
+bool TVyIni::SectionExists(const QString& Section) { return Backend().SectionExists(Section); }
+
+void TVyIni::UpdateFile()
+{
+  Init();
+  if (FIniFormat != sifRegistry) {
+    if (FileName().isEmpty() || !QDir(ExtractFilePath(FileName()).isEmpty() ? QStringLiteral(".")
+                                                                             : ExtractFilePath(FileName()))
+                                     .exists())
+      return;
+  }
+  switch (FIniFormat) {
+  case sifXML:
+    try {
+      XML->UpdateFile();
+    } catch (const std::exception& E) {
+      ShowConfigSaveError(QString::fromStdString(E.what()));
+      return;
+    }
+    break;
+  case sifRegistry:
+    Reg->UpdateFile();
+    if (!Reg->LastError().isEmpty()) {
+      ShowConfigSaveError(Reg->LastError());
+      return;
+    }
+    break;
+  default:
+    if (!Ini->SaveFile())
+      return;
+    break;
+  }
+  Changed = false;
+}
+
+void TVyIni::SaveToStream(QIODevice& Stream)
+{
+  Init();
+  if (XML) {
+    Stream.write(XML->SaveToBytes());
+  } else if (Ini) {
+    const QStringList Lines = Ini->GetStrings();
+    QString Text = Lines.join(QStringLiteral("\r\n"));
+    if (!Lines.isEmpty())
+      Text += QStringLiteral("\r\n");
+    Stream.write(EncodeAnsi1252(Text));
+  }
+}
+
+void TVyIni::LoadFromStream(QIODevice& Stream)
+{
+  Init();
+  const QByteArray Bytes = Stream.readAll();
+  if (XML)
+    XML->LoadFromBytes(Bytes);
+  else if (Ini)
+    Ini->SetStrings(TVyMemIniFile::SplitLines(TVyMemIniFile::DecodeText(Bytes, TIniEncoding::Detect)));
+  else
+    return;
+  Changed = true;
+}
+
+void TVyIni::SetStrings(const QStringList& Strings)
+{
+  Init();
+  if (XML)
+    XML->SetText(Strings.join(QStringLiteral("\r\n")));
+  else if (Ini)
+    Ini->SetStrings(Strings);
+  else
+    return;
+  Changed = true;
+}
+
+void TVyIni::SetStrings(const QString& Text)
+{
+  Init();
+  if (XML)
+    XML->SetText(Text);
+  else if (Ini)
+    Ini->SetStrings(TVyMemIniFile::SplitLines(Text));
+  else
+    return;
+  Changed = true;
+}
+
+QString TVyIni::SectionAndNameToPath(const QString& Section, const QString& Name)
+{
+  QString Sec = Section;
+  if (Sec.endsWith(QLatin1Char('\\')))
+    Sec.chop(1);
+  const QString Key = IsInt(Name) ? QStringLiteral("N") + Name : Name;
+  if (!Sec.isEmpty())
+    Sec = QStringLiteral("section>name=") + Sec.replace(QLatin1Char('\\'), QStringLiteral("\\section>name="));
+  return ConcatSeparator(QStringLiteral("\\"), Sec, Key);
+}

@@ -1,0 +1,324 @@
+#include "storage/VyMemIni.h"
+
+#include "platform/Ansi1252.h"
+#include "platform/AtomicFile.h"
+#include "util/VYMessages.h"
+#include "util/VYUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// Removes every character with a code of 32 or less at both ends.
+QString TrimLow(const QString& S)
+{
+  qsizetype B = 0, E = S.size();
+  while (B < E && S[B].unicode() <= 32)
+    ++B;
+  while (E > B && S[E - 1].unicode() <= 32)
+    --E;
+  return (B == 0 && E == S.size()) ? S : S.mid(B, E - B);
+}
+
+QString KeyOfLine(const QString& Line)
+{
+  const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+  return Eq < 0 ? QString() : Line.left(Eq);
+}
+
+QString DecodeUtf16(const QByteArray& Bytes, qsizetype From, bool LittleEndian)
+{
+  const qsizetype Count = (Bytes.size() - From) / 2;  // an odd last byte is dropped
+  QString Result(Count, Qt::Uninitialized);
+  const auto* P = reinterpret_cast<const unsigned char*>(Bytes.constData()) + From;
+  QChar* Out = Result.data();
+  for (qsizetype I = 0; I < Count; ++I, P += 2)
+    Out[I] = QChar(char16_t(LittleEndian ? (P[0] | (P[1] << 8)) : ((P[0] << 8) | P[1])));
+  return Result;
+}
+
+bool StartsWith(const QByteArray& Bytes, const char* Mark) { return Bytes.startsWith(QByteArray(Mark)); }
+
+const char kBomUtf8[] = "\xEF\xBB\xBF";
+const char kBomUtf16LE[] = "\xFF\xFE";
+const char kBomUtf16BE[] = "\xFE\xFF";
+
+QString ReadErrorText(const QString& FileName)
+{
+  return QStringLiteral("Fehler beim Lesen der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
+                        "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen auf den "
+                        "*Auslieferungszustand* zurückgesetzt.\r\n\r\n")
+      .arg(FileName);
+}
+
+QString WriteErrorText(const QString& FileName)
+{
+  return QStringLiteral("Fehler beim Speichern der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
+                        "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen nicht gespeichert.\r\n\r\n")
+      .arg(FileName);
+}
+}
+
+TVyMemIniFile::TVyMemIniFile(const QString& FileName, TIniEncoding Encoding)
+    : TCustomIniFile(FileName), FEncoding(Encoding)
+{
+  LoadValues();
+  if (FEncoding == TIniEncoding::Detect)
+    FEncoding = TIniEncoding::Ansi;
+}
+
+QString TVyMemIniFile::DecodeText(const QByteArray& Bytes, TIniEncoding Encoding, TIniEncoding* Detected)
+{
+  TIniEncoding Found = TIniEncoding::Ansi;
+  if (StartsWith(Bytes, kBomUtf8) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf8))
+    Found = TIniEncoding::Utf8;
+  else if (StartsWith(Bytes, kBomUtf16LE) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf16LE))
+    Found = TIniEncoding::Utf16LE;
+  else if (StartsWith(Bytes, kBomUtf16BE) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf16BE))
+    Found = TIniEncoding::Utf16BE;
+  if (Detected)
+    *Detected = Found;
+  switch (Found) {
+  case TIniEncoding::Utf8: return QString::fromUtf8(Bytes.constData() + 3, Bytes.size() - 3);
+  case TIniEncoding::Utf16LE: return DecodeUtf16(Bytes, 2, true);
+  case TIniEncoding::Utf16BE: return DecodeUtf16(Bytes, 2, false);
+  default: return DecodeAnsi1252(Bytes);
+  }
+}
+
+QByteArray TVyMemIniFile::EncodeText(const QString& Text, TIniEncoding Encoding)
+{
+  switch (Encoding) {
+  case TIniEncoding::Utf8: return QByteArray(kBomUtf8) + Text.toUtf8();
+  case TIniEncoding::Utf16LE:
+  case TIniEncoding::Utf16BE: {
+    const bool LE = Encoding == TIniEncoding::Utf16LE;
+    QByteArray Out(2 + Text.size() * 2, Qt::Uninitialized);
+    auto* P = reinterpret_cast<unsigned char*>(Out.data());
+    *P++ = LE ? 0xFF : 0xFE;
+    *P++ = LE ? 0xFE : 0xFF;
+    for (QChar C : Text) {
+      const char16_t U = C.unicode();
+      *P++ = (unsigned char)(LE ? (U & 0xFF) : (U >> 8));
+      *P++ = (unsigned char)(LE ? (U >> 8) : (U & 0xFF));
+    }
+    return Out;
+  }
+  default: return EncodeAnsi1252(Text);
+  }
+}
+
+QStringList TVyMemIniFile::SplitLines(const QString& Text)
+{
+  QStringList Lines;
+  qsizetype Start = 0;
+  const qsizetype N = Text.size();
+  for (qsizetype I = 0; I < N; ++I) {
+    const QChar C = Text[I];
+    if (C == QLatin1Char('\r') || C == QLatin1Char('\n')) {
+      Lines.append(Text.mid(Start, I - Start));
+      if (C == QLatin1Char('\r') && I + 1 < N && Text[I + 1] == QLatin1Char('\n'))
+        ++I;
+      Start = I + 1;
+    }
+  }
+  if (Start < N)
+    Lines.append(Text.mid(Start));
+  return Lines;
+}
+
+void TVyMemIniFile::LoadValues()
+{
+  const QString Name = FileName();
+  if (Name.isEmpty() || !QFileInfo::exists(Name))
+    return;
+  for (;;) {
+    QString Error;
+    QFile File(Name);
+    if (!QFileInfo(Name).isFile()) {
+      Error = QStringLiteral("Der Pfad ist keine Datei.");
+    } else if (File.open(QIODevice::ReadOnly)) {
+      const QByteArray Bytes = File.readAll();
+      if (File.error() == QFileDevice::NoError) {
+        TIniEncoding Detected;
+        const QString Text = DecodeText(Bytes, FEncoding, &Detected);
+        if (FEncoding == TIniEncoding::Detect)
+          FEncoding = Detected;
+        SetStrings(SplitLines(Text));
+        return;
+      }
+      Error = File.errorString();
+    } else {
+      if (!QFileInfo::exists(Name))
+        return;  // vanished between the check and the open: nothing to read
+      Error = File.errorString();
+    }
+    if (VYMessageBox(ReadErrorText(Name) + Error, TMsgIcon::Error, TMsgButtons::RetryCancel) != TMsgResult::Retry)
+      return;
+  }
+}
+
+void TVyMemIniFile::Clear()
+{
+  FSections.clear();
+  InvalidateSections();
+}
+
+QStringList& TVyMemIniFile::AddSection(const QString& Name)
+{
+  FSections.push_back(TSection{Name, {}, {}, false});
+  if (FSectionIndexValid) {
+    const QString Key = UpperCaseKey(Name);
+    if (!FSectionIndex.contains(Key))
+      FSectionIndex.insert(Key, int(FSections.size()) - 1);
+  }
+  return FSections.back().Lines;
+}
+
+void TVyMemIniFile::SetStrings(const QStringList& Lines)
+{
+  Clear();
+  QStringList* Current = nullptr;
+  for (const QString& Raw : Lines) {
+    const QString Line = TrimLow(Raw);
+    if (Line.isEmpty() || Line.startsWith(QLatin1Char(';')))
+      continue;
+    if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
+      Current = &AddSection(TrimLow(Line.mid(1, Line.size() - 2)));
+      continue;
+    }
+    if (!Current)
+      continue;
+    const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+    if (Eq >= 0)
+      Current->append(TrimLow(Line.left(Eq)) + QLatin1Char('=') + TrimLow(Line.mid(Eq + 1)));
+    else
+      Current->append(Line);
+  }
+}
+
+QStringList TVyMemIniFile::GetStrings() const
+{
+  QStringList Out;
+  for (const TSection& S : FSections) {
+    Out.append(QLatin1Char('[') + S.Name + QLatin1Char(']'));
+    Out.append(S.Lines);
+    Out.append(QString());
+  }
+  return Out;
+}
+
+TVyMemIniFile::TSection* TVyMemIniFile::FindSection(const QString& Name)
+{
+  if (!FSectionIndexValid) {
+    FSectionIndex.clear();
+    FSectionIndex.reserve(qsizetype(FSections.size()));
+    for (int I = int(FSections.size()) - 1; I >= 0; --I)
+      FSectionIndex.insert(UpperCaseKey(FSections[I].Name), I);
+    FSectionIndexValid = true;
+  }
+  const auto It = FSectionIndex.constFind(UpperCaseKey(Name));
+  return It == FSectionIndex.cend() ? nullptr : &FSections[*It];
+}
+
+int TVyMemIniFile::FindLine(const TSection& Section, const QString& Ident) const
+{
+  if (!Section.IndexValid) {
+    Section.Index.clear();
+    for (int I = int(Section.Lines.size()) - 1; I >= 0; --I) {
+      const QString& Line = Section.Lines[I];
+      if (Line.contains(QLatin1Char('=')))
+        Section.Index.insert(UpperCaseKey(KeyOfLine(Line)), I);
+    }
+    Section.IndexValid = true;
+  }
+  return Section.Index.value(UpperCaseKey(Ident), -1);
+}
+
+QString TVyMemIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default)
+{
+  const TSection* S = FindSection(Section);
+  if (!S)
+    return Default;
+  const int I = FindLine(*S, Ident);
+  return I < 0 ? Default : S->Lines[I].mid(Ident.size() + 1);
+}
+
+void TVyMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+  TSection* S = FindSection(Section);
+  if (!S) {
+    AddSection(Section);
+    S = &FSections.back();
+  }
+  const QString Line = Ident + QLatin1Char('=') + Value;
+  const int I = FindLine(*S, Ident);
+  if (I >= 0) {
+    S->Lines[I] = Line;
+  } else {
+    S->Lines.append(Line);
+    S->Index.insert(UpperCaseKey(Ident), int(S->Lines.size()) - 1);
+  }
+}
+
+void TVyMemIniFile::ReadSection(const QString& Section, QStringList& Strings)
+{
+  Strings.clear();
+  if (const TSection* S = FindSection(Section))
+    for (const QString& Line : S->Lines)
+      Strings.append(KeyOfLine(Line));
+}
+
+void TVyMemIniFile::ReadSections(QStringList& Strings)
+{
+  Strings.clear();
+  Strings.reserve(qsizetype(FSections.size()));
+  for (const TSection& S : FSections)
+    Strings.append(S.Name);
+}
+
+void TVyMemIniFile::ReadSectionValues(const QString& Section, QStringList& Strings)
+{
+  Strings.clear();
+  if (const TSection* S = FindSection(Section))
+    Strings = S->Lines;
+}
+
+void TVyMemIniFile::EraseSection(const QString& Section)
+{
+  if (TSection* S = FindSection(Section)) {
+    FSections.erase(FSections.begin() + (S - FSections.data()));
+    InvalidateSections();
+  }
+}
+
+void TVyMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
+{
+  TSection* S = FindSection(Section);
+  if (!S)
+    return;
+  const int I = FindLine(*S, Ident);
+  if (I >= 0) {
+    S->Lines.removeAt(I);
+    S->IndexValid = false;
+  }
+}
+
+bool TVyMemIniFile::SaveFile()
+{
+  QStringList Lines = GetStrings();
+  QString Text = Lines.join(QStringLiteral("\r\n"));
+  if (!Lines.isEmpty())
+    Text += QStringLiteral("\r\n");
+  const QByteArray Bytes = EncodeText(Text, FEncoding);
+  for (;;) {
+    QString Error;
+    if (WriteFileAtomic(FileName(), Bytes, Error))
+      return true;
+    if (VYMessageBox(WriteErrorText(FileName()) + Error, TMsgIcon::Error, TMsgButtons::RetryCancel) !=
+        TMsgResult::Retry)
+      return false;
+  }
+}
+
+void TVyMemIniFile::UpdateFile() { SaveFile(); }

@@ -1,0 +1,64 @@
+#pragma once
+// A text INI file held entirely in memory. Lookups are case-insensitive and
+// find the first of several equal names; comments and text before the first
+// section header are dropped on load; bare lines (without "=") are kept.
+
+#include "storage/IniFiles.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <vector>
+
+enum class TIniEncoding { Detect, Ansi, Utf8, Utf16LE, Utf16BE };
+
+class TVyMemIniFile : public TCustomIniFile {
+public:
+  // Loads the file. With Encoding Detect the byte-order mark decides and
+  // Windows-1252 is the fall-back; with a fixed encoding, a file without
+  // that encoding's mark is read as Windows-1252.
+  explicit TVyMemIniFile(const QString& FileName, TIniEncoding Encoding = TIniEncoding::Detect);
+
+  TIniEncoding Encoding() const { return FEncoding; }
+
+  using TCustomIniFile::ReadSections;
+  QString ReadString(const QString& Section, const QString& Ident, const QString& Default) override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+  void ReadSection(const QString& Section, QStringList& Strings) override;
+  void ReadSections(QStringList& Strings) override;
+  void ReadSectionValues(const QString& Section, QStringList& Strings) override;
+  void EraseSection(const QString& Section) override;
+  void DeleteKey(const QString& Section, const QString& Ident) override;
+  // Writes the whole file through a temporary file that replaces the old
+  // one only when complete. Failures offer Retry/Cancel.
+  void UpdateFile() override;
+  // The same, reporting whether the file was written.
+  bool SaveFile();
+
+  void Clear();
+  QStringList& AddSection(const QString& Name);
+  QStringList GetStrings() const;
+  void SetStrings(const QStringList& Lines);
+  void LoadValues();
+
+  // Decoding of file bytes and encoding of the file text.
+  static QString DecodeText(const QByteArray& Bytes, TIniEncoding Encoding, TIniEncoding* Detected = nullptr);
+  static QByteArray EncodeText(const QString& Text, TIniEncoding Encoding);
+  static QStringList SplitLines(const QString& Text);
+
+private:
+  struct TSection {
+    QString Name;
+    QStringList Lines;
+    mutable QHash<QString, int> Index;  // upper-cased key -> first line
+    mutable bool IndexValid = false;
+  };
+
+  TSection* FindSection(const QString& Name);
+  int FindLine(const TSection& Section, const QString& Ident) const;
+  void InvalidateSections() { FSectionIndexValid = false; }
+
+  TIniEncoding FEncoding;
+  std::vector<TSection> FSections;
+  mutable QHash<QString, int> FSectionIndex;  // upper-cased name -> first section
+  mutable bool FSectionIndexValid = false;
+};

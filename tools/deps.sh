@@ -1,0 +1,34 @@
+# Shared by run.sh and test.sh: installs the Debian packages that are missing.
+# Usage: . tools/deps.sh; ensure_packages pkg...
+
+MVT_BUILD_PACKAGES=(
+  build-essential cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  libmpg123-dev libsndfile1-dev libxss-dev
+)
+MVT_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth sox lame
+)
+
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds the tree in $1 with the given extra CMake options.
+build_tree() {
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$MVT_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$dir" -j2
+}
