@@ -67,14 +67,17 @@ TVyMemIniFile::TVyMemIniFile(const QString& FileName, TIniEncoding Encoding)
     FEncoding = TIniEncoding::Ansi;
 }
 
-QString TVyMemIniFile::DecodeText(const QByteArray& Bytes, TIniEncoding Encoding, TIniEncoding* Detected)
+QString TVyMemIniFile::DecodeText(const QByteArray& Bytes, TIniEncoding, TIniEncoding* Detected)
 {
+  // Every byte-order mark is honoured, whatever encoding the store writes:
+  // reading a marked file as Windows-1252 would turn its first section
+  // header into text before the first header and lose that section.
   TIniEncoding Found = TIniEncoding::Ansi;
-  if (StartsWith(Bytes, kBomUtf8) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf8))
+  if (StartsWith(Bytes, kBomUtf8))
     Found = TIniEncoding::Utf8;
-  else if (StartsWith(Bytes, kBomUtf16LE) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf16LE))
+  else if (StartsWith(Bytes, kBomUtf16LE))
     Found = TIniEncoding::Utf16LE;
-  else if (StartsWith(Bytes, kBomUtf16BE) && (Encoding == TIniEncoding::Detect || Encoding == TIniEncoding::Utf16BE))
+  else if (StartsWith(Bytes, kBomUtf16BE))
     Found = TIniEncoding::Utf16BE;
   if (Detected)
     *Detected = Found;

@@ -13,9 +13,9 @@ enum class TIniEncoding { Detect, Ansi, Utf8, Utf16LE, Utf16BE };
 
 class TVyMemIniFile : public TCustomIniFile {
 public:
-  // Loads the file. With Encoding Detect the byte-order mark decides and
-  // Windows-1252 is the fall-back; with a fixed encoding, a file without
-  // that encoding's mark is read as Windows-1252.
+  // Loads the file: a byte-order mark (UTF-8, UTF-16 LE or BE) decides how
+  // it is read, otherwise it is Windows-1252. Saving writes Encoding; with
+  // Detect, the encoding found on load (Windows-1252 for a new file).
   explicit TVyMemIniFile(const QString& FileName, TIniEncoding Encoding = TIniEncoding::Detect);
 
   TIniEncoding Encoding() const { return FEncoding; }
@@ -41,7 +41,8 @@ public:
   void LoadValues();
 
   // Decoding of file bytes and encoding of the file text.
-  static QString DecodeText(const QByteArray& Bytes, TIniEncoding Encoding, TIniEncoding* Detected = nullptr);
+  static QString DecodeText(const QByteArray& Bytes, TIniEncoding Encoding = TIniEncoding::Detect,
+                            TIniEncoding* Detected = nullptr);
   static QByteArray EncodeText(const QString& Text, TIniEncoding Encoding);
   static QStringList SplitLines(const QString& Text);
 

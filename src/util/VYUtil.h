@@ -201,6 +201,8 @@ void Base64Decode(QIODevice& Dest, const QString& Text);
 
 bool HasParam(int ParamNr, const QString& Param);
 bool HasParam(const QString& Param);
+// One argument against a parameter name: one leading "-" or "/" is ignored.
+bool ParamMatches(const QString& Arg, const QString& Param);
 // Seconds since the last keyboard or mouse input, from the installed idle-time provider.
 quint32 SecondsIdle();
 // The same from two 32-bit millisecond tick counts; a wrap between them is harmless.

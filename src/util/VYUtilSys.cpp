@@ -11,6 +11,7 @@ std::function<bool()>& SoundCardProbe()
   static std::function<bool()> Probe;
   return Probe;
 }
+}
 
 bool ParamMatches(const QString& Arg, const QString& Param)
 {
@@ -20,7 +21,6 @@ bool ParamMatches(const QString& Arg, const QString& Param)
   if (A.startsWith(QLatin1Char('-')) || A.startsWith(QLatin1Char('/')))
     A.remove(0, 1);
   return SameText(A, Param);
-}
 }
 
 bool HasParam(int ParamNr, const QString& Param)

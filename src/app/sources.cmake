@@ -1,0 +1,2 @@
+target_sources(mvt_core PRIVATE
+  app/SettingsObj.h app/SettingsObj.cpp)

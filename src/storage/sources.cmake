@@ -1,0 +1,5 @@
+target_sources(mvt_core PRIVATE
+  storage/IniFiles.h storage/IniFiles.cpp
+  storage/VyMemIni.h storage/VyMemIni.cpp
+  storage/VyIni.h storage/VyIni.cpp
+  storage/VyIniXml.h storage/VyIniXml.cpp)
