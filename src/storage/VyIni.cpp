@@ -171,7 +171,7 @@ void TVyIni::LoadFromStream(QIODevice& Stream)
   if (XML)
     XML->LoadFromBytes(Bytes);
   else if (Ini)
-    Ini->SetStrings(TVyMemIniFile::SplitLines(TVyMemIniFile::DecodeText(Bytes, TIniEncoding::Detect)));
+    Ini->SetText(TVyMemIniFile::DecodeText(Bytes, TIniEncoding::Detect));
   else
     return;
   Changed = true;
@@ -195,7 +195,7 @@ void TVyIni::SetStrings(const QString& Text)
   if (XML)
     XML->SetText(Text);
   else if (Ini)
-    Ini->SetStrings(TVyMemIniFile::SplitLines(Text));
+    Ini->SetText(Text);
   else
     return;
   Changed = true;

@@ -7,17 +7,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <cstring>
 
 namespace {
 // Removes every character with a code of 32 or less at both ends.
-QString TrimLow(const QString& S)
+QStringView TrimLow(QStringView S)
 {
   qsizetype B = 0, E = S.size();
   while (B < E && S[B].unicode() <= 32)
     ++B;
   while (E > B && S[E - 1].unicode() <= 32)
     --E;
-  return (B == 0 && E == S.size()) ? S : S.mid(B, E - B);
+  return S.mid(B, E - B);
 }
 
 QString KeyOfLine(const QString& Line)
@@ -29,6 +31,11 @@ QString KeyOfLine(const QString& Line)
 QString DecodeUtf16(const QByteArray& Bytes, qsizetype From, bool LittleEndian)
 {
   const qsizetype Count = (Bytes.size() - From) / 2;  // an odd last byte is dropped
+  if (LittleEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    QString Result(Count, Qt::Uninitialized);
+    std::memcpy(Result.data(), Bytes.constData() + From, size_t(Count) * 2);
+    return Result;
+  }
   QString Result(Count, Qt::Uninitialized);
   const auto* P = reinterpret_cast<const unsigned char*>(Bytes.constData()) + From;
   QChar* Out = Result.data();
@@ -141,13 +148,14 @@ void TVyMemIniFile::LoadValues()
     if (!QFileInfo(Name).isFile()) {
       Error = QStringLiteral("Der Pfad ist keine Datei.");
     } else if (File.open(QIODevice::ReadOnly)) {
-      const QByteArray Bytes = File.readAll();
+      QByteArray Bytes = File.readAll();
       if (File.error() == QFileDevice::NoError) {
         TIniEncoding Detected;
-        const QString Text = DecodeText(Bytes, FEncoding, &Detected);
+        QString Text = DecodeText(Bytes, FEncoding, &Detected);
+        Bytes.clear();
         if (FEncoding == TIniEncoding::Detect)
           FEncoding = Detected;
-        SetStrings(SplitLines(Text));
+        SetText(std::move(Text));
         return;
       }
       Error = File.errorString();
@@ -164,12 +172,14 @@ void TVyMemIniFile::LoadValues()
 void TVyMemIniFile::Clear()
 {
   FSections.clear();
+  FText.clear();
   InvalidateSections();
 }
 
 QStringList& TVyMemIniFile::AddSection(const QString& Name)
 {
-  FSections.push_back(TSection{Name, {}, {}, false});
+  FSections.emplace_back();
+  FSections.back().Name = Name;
   if (FSectionIndexValid) {
     const QString Key = UpperCaseKey(Name);
     if (!FSectionIndex.contains(Key))
@@ -183,21 +193,97 @@ void TVyMemIniFile::SetStrings(const QStringList& Lines)
   Clear();
   QStringList* Current = nullptr;
   for (const QString& Raw : Lines) {
-    const QString Line = TrimLow(Raw);
-    if (Line.isEmpty() || Line.startsWith(QLatin1Char(';')))
+    const QStringView Line = TrimLow(Raw);
+    if (Line.isEmpty() || Line.front() == QLatin1Char(';'))
       continue;
-    if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
-      Current = &AddSection(TrimLow(Line.mid(1, Line.size() - 2)));
-      continue;
-    }
-    if (!Current)
-      continue;
-    const qsizetype Eq = Line.indexOf(QLatin1Char('='));
-    if (Eq >= 0)
-      Current->append(TrimLow(Line.left(Eq)) + QLatin1Char('=') + TrimLow(Line.mid(Eq + 1)));
-    else
-      Current->append(Line);
+    if (Line.front() == QLatin1Char('[') && Line.back() == QLatin1Char(']'))
+      Current = &AddSection(TrimLow(Line.mid(1, Line.size() - 2)).toString());
+    else if (Current)
+      ParseLine(Line, *Current);
   }
+}
+
+void TVyMemIniFile::SetText(QStringView Text) { SetText(Text.toString()); }
+
+void TVyMemIniFile::SetText(QString&& Text)
+{
+  Clear();
+  FText = std::move(Text);
+  const QStringView All(FText);
+  const qsizetype N = All.size();
+  const QChar* P = All.data();
+  TSection* Open = nullptr;
+  qsizetype Start = 0;
+  auto Line = [&](qsizetype From, qsizetype To) {
+    const QStringView L = TrimLow(All.mid(From, To - From));
+    if (L.isEmpty() || L.front() != QLatin1Char('[') || L.back() != QLatin1Char(']'))
+      return;
+    if (Open)
+      Open->Raw = All.mid(Open->Raw.data() - P, From - (Open->Raw.data() - P));
+    AddSection(TrimLow(L.mid(1, L.size() - 2)).toString());
+    Open = &FSections.back();
+    Open->Parsed = false;
+    Open->Raw = All.mid(To);
+  };
+  for (qsizetype I = 0; I < N; ++I) {
+    const char16_t C = P[I].unicode();
+    if (C == u'\r' || C == u'\n') {
+      Line(Start, I);
+      if (C == u'\r' && I + 1 < N && P[I + 1].unicode() == u'\n')
+        ++I;
+      Start = I + 1;
+    }
+  }
+  if (Start < N)
+    Line(Start, N);
+}
+
+void TVyMemIniFile::ParseLine(QStringView Raw, QStringList& Lines)
+{
+  const QStringView Line = TrimLow(Raw);
+  if (Line.isEmpty() || Line.front() == QLatin1Char(';'))
+    return;
+  const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+  if (Eq < 0) {
+    Lines.append(Line.toString());
+    return;
+  }
+  const QStringView Name = TrimLow(Line.left(Eq));
+  const QStringView Value = TrimLow(Line.mid(Eq + 1));
+  if (Name.size() == Eq && Value.size() == Line.size() - Eq - 1) {
+    Lines.append(Line.toString());  // already without blanks around "="
+    return;
+  }
+  QString Joined;
+  Joined.reserve(Name.size() + 1 + Value.size());
+  Joined.append(Name).append(QLatin1Char('=')).append(Value);
+  Lines.append(Joined);
+}
+
+const QStringList& TVyMemIniFile::LinesOf(const TSection& Section)
+{
+  if (!Section.Parsed) {
+    const QStringView Raw = Section.Raw;
+    const qsizetype N = Raw.size();
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I < N; ++I) {
+      const char16_t C = Raw[I].unicode();
+      if (C == u'\r' || C == u'\n') {
+        ParseLine(Raw.mid(Start, I - Start), Section.Lines);
+        Start = I + 1;
+      }
+    }
+    if (Start < N)
+      ParseLine(Raw.mid(Start), Section.Lines);
+    Section.Parsed = true;
+    Section.Raw = QStringView();
+  }
+  return Section.Lines;
+}
+
+QStringList& TVyMemIniFile::LinesOf(TSection& Section)
+{
+  return const_cast<QStringList&>(LinesOf(static_cast<const TSection&>(Section)));
 }
 
 QStringList TVyMemIniFile::GetStrings() const
@@ -205,7 +291,7 @@ QStringList TVyMemIniFile::GetStrings() const
   QStringList Out;
   for (const TSection& S : FSections) {
     Out.append(QLatin1Char('[') + S.Name + QLatin1Char(']'));
-    Out.append(S.Lines);
+    Out.append(LinesOf(S));
     Out.append(QString());
   }
   return Out;
@@ -228,8 +314,9 @@ int TVyMemIniFile::FindLine(const TSection& Section, const QString& Ident) const
 {
   if (!Section.IndexValid) {
     Section.Index.clear();
-    for (int I = int(Section.Lines.size()) - 1; I >= 0; --I) {
-      const QString& Line = Section.Lines[I];
+    const QStringList& Lines = LinesOf(Section);
+    for (int I = int(Lines.size()) - 1; I >= 0; --I) {
+      const QString& Line = Lines[I];
       if (Line.contains(QLatin1Char('=')))
         Section.Index.insert(UpperCaseKey(KeyOfLine(Line)), I);
     }
@@ -244,7 +331,7 @@ QString TVyMemIniFile::ReadString(const QString& Section, const QString& Ident, 
   if (!S)
     return Default;
   const int I = FindLine(*S, Ident);
-  return I < 0 ? Default : S->Lines[I].mid(Ident.size() + 1);
+  return I < 0 ? Default : LinesOf(*S)[I].mid(Ident.size() + 1);
 }
 
 void TVyMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
@@ -256,11 +343,12 @@ void TVyMemIniFile::WriteString(const QString& Section, const QString& Ident, co
   }
   const QString Line = Ident + QLatin1Char('=') + Value;
   const int I = FindLine(*S, Ident);
+  QStringList& Lines = LinesOf(*S);
   if (I >= 0) {
-    S->Lines[I] = Line;
+    Lines[I] = Line;
   } else {
-    S->Lines.append(Line);
-    S->Index.insert(UpperCaseKey(Ident), int(S->Lines.size()) - 1);
+    Lines.append(Line);
+    S->Index.insert(UpperCaseKey(Ident), int(Lines.size()) - 1);
   }
 }
 
@@ -268,7 +356,7 @@ void TVyMemIniFile::ReadSection(const QString& Section, QStringList& Strings)
 {
   Strings.clear();
   if (const TSection* S = FindSection(Section))
-    for (const QString& Line : S->Lines)
+    for (const QString& Line : LinesOf(*S))
       Strings.append(KeyOfLine(Line));
 }
 
@@ -284,7 +372,7 @@ void TVyMemIniFile::ReadSectionValues(const QString& Section, QStringList& Strin
 {
   Strings.clear();
   if (const TSection* S = FindSection(Section))
-    Strings = S->Lines;
+    Strings = LinesOf(*S);
 }
 
 void TVyMemIniFile::EraseSection(const QString& Section)
@@ -302,7 +390,7 @@ void TVyMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
     return;
   const int I = FindLine(*S, Ident);
   if (I >= 0) {
-    S->Lines.removeAt(I);
+    LinesOf(*S).removeAt(I);
     S->IndexValid = false;
   }
 }

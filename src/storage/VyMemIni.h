@@ -38,6 +38,9 @@ public:
   QStringList& AddSection(const QString& Name);
   QStringList GetStrings() const;
   void SetStrings(const QStringList& Lines);
+  // The same parser on a whole text; CR LF, LF and CR end lines.
+  void SetText(QStringView Text);
+  void SetText(QString&& Text);
   void LoadValues();
 
   // Decoding of file bytes and encoding of the file text.
@@ -47,18 +50,26 @@ public:
   static QStringList SplitLines(const QString& Text);
 
 private:
+  // A loaded section keeps its lines as a range of the file text until it
+  // is first used, so loading a large file only looks for the headers.
   struct TSection {
     QString Name;
-    QStringList Lines;
+    mutable QStringList Lines;
+    mutable QStringView Raw;
+    mutable bool Parsed = true;
     mutable QHash<QString, int> Index;  // upper-cased key -> first line
     mutable bool IndexValid = false;
   };
 
+  static void ParseLine(QStringView Raw, QStringList& Lines);
+  static const QStringList& LinesOf(const TSection& Section);
+  static QStringList& LinesOf(TSection& Section);
   TSection* FindSection(const QString& Name);
   int FindLine(const TSection& Section, const QString& Ident) const;
   void InvalidateSections() { FSectionIndexValid = false; }
 
   TIniEncoding FEncoding;
+  QString FText;  // the loaded text that unparsed sections point into
   std::vector<TSection> FSections;
   mutable QHash<QString, int> FSectionIndex;  // upper-cased name -> first section
   mutable bool FSectionIndexValid = false;
