@@ -150,13 +150,46 @@ void TVyIni::UpdateFile()
   Changed = false;
 }
 
+namespace {
+// The registry store as INI text, and the INI text as the registry's content.
+void CopyRegistryTo(TRegistryIniFile& Reg, TVyMemIniFile& Mem)
+{
+  QStringList Sections, Lines;
+  Reg.ReadSections(Sections);
+  for (const QString& Section : std::as_const(Sections)) {
+    Reg.ReadSectionValues(Section, Lines);
+    Mem.AddSection(Section) = Lines;
+  }
+}
+
+void ReplaceRegistryWith(TRegistryIniFile& Reg, TVyMemIniFile& Mem)
+{
+  QStringList Sections, Keys;
+  Reg.ReadSections(Sections);
+  for (const QString& Section : std::as_const(Sections))
+    Reg.EraseSection(Section);
+  Mem.ReadSections(Sections);
+  for (const QString& Section : std::as_const(Sections)) {
+    Mem.ReadSection(Section, Keys);
+    for (const QString& Key : std::as_const(Keys))
+      if (!Key.isEmpty())
+        Reg.WriteString(Section, Key, Mem.ReadString(Section, Key, QString()));
+  }
+}
+}
+
 void TVyIni::SaveToStream(QIODevice& Stream)
 {
   Init();
+  std::unique_ptr<TVyMemIniFile> Copy;
+  if (Reg) {
+    Copy = std::make_unique<TVyMemIniFile>(QString(), TIniEncoding::Ansi);
+    CopyRegistryTo(*Reg, *Copy);
+  }
   if (XML) {
     Stream.write(XML->SaveToBytes());
-  } else if (Ini) {
-    const QStringList Lines = Ini->GetStrings();
+  } else if (TVyMemIniFile* Mem = Copy ? Copy.get() : Ini.get()) {
+    const QStringList Lines = Mem->GetStrings();
     QString Text = Lines.join(QStringLiteral("\r\n"));
     if (!Lines.isEmpty())
       Text += QStringLiteral("\r\n");
@@ -173,31 +206,37 @@ void TVyIni::LoadFromStream(QIODevice& Stream)
   else if (Ini)
     Ini->SetText(TVyMemIniFile::DecodeText(Bytes, TIniEncoding::Detect));
   else
-    return;
+    SetStrings(TVyMemIniFile::DecodeText(Bytes, TIniEncoding::Detect));
   Changed = true;
 }
 
 void TVyIni::SetStrings(const QStringList& Strings)
 {
   Init();
-  if (XML)
+  if (XML) {
     XML->SetText(Strings.join(QStringLiteral("\r\n")));
-  else if (Ini)
+  } else if (Ini) {
     Ini->SetStrings(Strings);
-  else
-    return;
+  } else {
+    TVyMemIniFile Mem(QString(), TIniEncoding::Ansi);
+    Mem.SetStrings(Strings);
+    ReplaceRegistryWith(*Reg, Mem);
+  }
   Changed = true;
 }
 
 void TVyIni::SetStrings(const QString& Text)
 {
   Init();
-  if (XML)
+  if (XML) {
     XML->SetText(Text);
-  else if (Ini)
+  } else if (Ini) {
     Ini->SetText(Text);
-  else
-    return;
+  } else {
+    TVyMemIniFile Mem(QString(), TIniEncoding::Ansi);
+    Mem.SetText(Text);
+    ReplaceRegistryWith(*Reg, Mem);
+  }
   Changed = true;
 }
 

@@ -44,9 +44,12 @@ public:
   bool ValueExists(const QString& Section, const QString& Ident) override;
   bool SectionExists(const QString& Section) override;
 
-  // The file text in Windows-1252 without byte-order mark (text formats).
+  // Text and registry stores: the INI text in Windows-1252 without
+  // byte-order mark (a registry store lists its top-level sub-keys); XML
+  // stores: the document in UTF-8.
   void SaveToStream(QIODevice& Stream);
-  // Replaces the whole content with the text read from Stream's position.
+  // Replaces the whole content with what is read from Stream's position
+  // (a registry store: its sub-keys are replaced by the INI text's sections).
   void LoadFromStream(QIODevice& Stream);
   void SetStrings(const QStringList& Strings);
   void SetStrings(const QString& Text);
