@@ -7,10 +7,8 @@ SECONDS_EACH=${1:-600}
 . "$ROOT/tools/deps.sh"
 MVT_ROOT=$ROOT
 ensure_packages "${MVT_BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
-if [ ! -f "$ROOT/build-fuzz/CMakeCache.txt" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMVT_BUILD_TESTS=OFF -DMVT_BUILD_FUZZ=ON
-fi
+CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMVT_BUILD_TESTS=OFF -DMVT_BUILD_FUZZ=ON > /dev/null
 cmake --build "$ROOT/build-fuzz" -j2 --target fuzz_ini fuzz_dateformat fuzz_xml
 for t in fuzz_ini fuzz_dateformat fuzz_xml; do
   mkdir -p "$ROOT/tests/fuzz/corpus-$t"
