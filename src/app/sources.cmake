@@ -1,2 +1,3 @@
 target_sources(mvt_core PRIVATE
-  app/SettingsObj.h app/SettingsObj.cpp)
+  app/SettingsObj.h app/SettingsObj.cpp
+  app/SingleInstance.h app/SingleInstance.cpp)

@@ -4,5 +4,11 @@ target_sources(mvt_core PRIVATE
   platform/FileNoCase.h platform/FileNoCase.cpp
   platform/AtomicFile.h platform/AtomicFile.cpp
   platform/RegistryIni.h platform/RegistryIni.cpp)
+
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+find_package(X11 REQUIRED)
 target_sources(mvt_gui PRIVATE
-  platform/QtMessageBox.h platform/QtMessageBox.cpp)
+  platform/QtMessageBox.h platform/QtMessageBox.cpp
+  platform/SessionEnd.h platform/SessionEnd.cpp
+  platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp)
+target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)

@@ -1,0 +1,44 @@
+#pragma once
+// The real sources of the user's idle time: the X server's screen-saver
+// extension, GNOME's idle monitor and the freedesktop screen saver over
+// D-Bus. CreateIdleTimeProvider tries them in order and keeps the first that
+// answers; on Wayland sessions D-Bus comes first, since the X server of
+// XWayland sees only the input of X clients.
+
+#include "platform/IdleTime.h"
+
+#include <QString>
+#include <memory>
+
+class TX11IdleTime : public TIdleTimeProvider {
+public:
+  TX11IdleTime();
+  ~TX11IdleTime() override;
+  bool Available() const { return FDisplay != nullptr; }
+  quint64 IdleMilliseconds() override;
+
+private:
+  void* FDisplay = nullptr;  // the X display connection, owned
+  void* FInfo = nullptr;     // the screen-saver info record, owned
+};
+
+// One D-Bus method that answers the idle time in milliseconds.
+class TDBusIdleTime : public TIdleTimeProvider {
+public:
+  TDBusIdleTime(const QString& Service, const QString& Path, const QString& Interface, const QString& Method);
+  static std::unique_ptr<TDBusIdleTime> Mutter();
+  static std::unique_ptr<TDBusIdleTime> FreedesktopScreenSaver();
+  // Asks once; false when the service doesn't answer.
+  bool Available();
+  quint64 IdleMilliseconds() override;
+  QString Service() const { return FService; }
+
+private:
+  bool Query(quint64& MS) const;
+  QString FService, FPath, FInterface, FMethod;
+  quint64 FLast = 0;
+};
+
+// The first provider that answers, or nullptr when none does.
+std::unique_ptr<TIdleTimeProvider> CreateIdleTimeProvider();
+bool IsWaylandSession();

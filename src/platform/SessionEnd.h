@@ -1,0 +1,22 @@
+#pragma once
+// Tells the program that the desktop session ends or the process is asked to
+// stop (log-out and service managers send SIGTERM, a closed terminal SIGHUP),
+// so it can save its settings and quit in order. The signal handler only
+// writes to a pipe; the notification arrives on the event loop.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class TSessionEndWatcher : public QObject {
+  Q_OBJECT
+public:
+  explicit TSessionEndWatcher(QObject* Parent = nullptr);
+  ~TSessionEndWatcher() override;
+
+signals:
+  void SessionEnding();
+
+private:
+  QSocketNotifier* FNotifier = nullptr;
+};
