@@ -6,3 +6,5 @@ target_sources(mvt_core PRIVATE
   platform/RegistryIni.h platform/RegistryIni.cpp)
 target_sources(mvt_gui PRIVATE
   platform/QtMessageBox.h platform/QtMessageBox.cpp)
+target_sources(mvt_core PRIVATE
+  platform/SpecialFolders.h platform/SpecialFolders.cpp)

@@ -6,3 +6,5 @@ target_sources(mvt_core PRIVATE
 target_sources(mvt_core PRIVATE
   storage/VYList.h storage/VYList.cpp
   storage/FindFile.h storage/FindFile.cpp)
+target_sources(mvt_core PRIVATE
+  storage/PBPathList.h storage/PBPathList.cpp)
