@@ -22,13 +22,9 @@
 #include <stdexcept>
 #include <vector>
 
-class EFindFileError : public std::runtime_error {
+class EFindFileError : public TMessageError<std::runtime_error> {
 public:
-  explicit EFindFileError(const QString& Msg) : std::runtime_error(Msg.toStdString()), FMessage(Msg) {}
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  using TMessageError::TMessageError;
 };
 
 enum TListFolders { lfNone, lfAll, lfSearched };

@@ -4,6 +4,7 @@
 // registry view (or in "UseAppDir.ini" beside the program), the local and
 // global settings folders derived from it, and the settings file's name.
 
+#include "storage/VYList.h"
 #include "storage/VyIni.h"
 
 #include <QHash>
@@ -18,13 +19,9 @@ enum TSettingsDirType { sdSettingsCurrentUser, sdSettingsAllUser, sdProg, sdUser
 enum TPathCase { pcDontCare, pcLower, pcUpper, pcUpperName };
 
 // A folder operation was called before LoadFromReg: a programming error.
-class EAssertionFailed : public std::logic_error {
+class EAssertionFailed : public TMessageError<std::logic_error> {
 public:
-  explicit EAssertionFailed(const QString& Msg) : std::logic_error(Msg.toStdString()), FMessage(Msg) {}
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  using TMessageError::TMessageError;
 };
 
 int SettingsDirToInt(TSettingsDirType Value);

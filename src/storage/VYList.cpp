@@ -115,31 +115,12 @@ TIntegerList::TIntegerList(qint32 Min, qint32 Max)
     FItems.append(qint32(V));
 }
 
-void TIntegerList::CheckIndex(int Index) const
-{
-  if (Index < 0 || Index >= Count())
-    RaiseListIndexError(Index);
-}
-
 void TIntegerList::SetSorted(bool Value)
 {
   if (Value)
     Sort();
   else
     FSorted = false;
-}
-
-void TIntegerList::Assign(const TIntegerList& Source)
-{
-  FItems = Source.FItems;
-  FSorted = Source.FSorted;
-}
-
-int TIntegerList::Add(qint32 Value)
-{
-  FItems.append(Value);
-  FSorted = false;
-  return Count() - 1;
 }
 
 void TIntegerList::Insert(int Index, qint32 Value)
@@ -152,52 +133,12 @@ void TIntegerList::Insert(int Index, qint32 Value)
 
 int TIntegerList::AddUniqueValue(qint32 Value) { return IndexOf(Value) >= 0 ? -1 : Add(Value); }
 
-bool TIntegerList::GetValue(int Index, qint32& Value) const
-{
-  if (Index < 0 || Index >= Count())
-    return false;
-  Value = FItems[Index];
-  return true;
-}
-
-qint32 TIntegerList::GetValue(int Index) const
-{
-  CheckIndex(Index);
-  return FItems[Index];
-}
-
-qint32 TIntegerList::GetValueDef(int Index, qint32 Default) const
-{
-  qint32 V;
-  return GetValue(Index, V) ? V : Default;
-}
-
-bool TIntegerList::SetValue(int Index, qint32 Value)
-{
-  if (Index < 0 || Index >= Count())
-    return false;
-  FItems[Index] = Value;
-  FSorted = false;
-  return true;
-}
-
-void TIntegerList::SetValueAdd(int Index, qint32 Value)
-{
-  if (SetValue(Index, Value))
-    return;
-  while (Index > Count())
-    FItems.append(0);
-  Add(Value);
-}
-
 qint32 TIntegerList::IncValue(int Index)
 {
   const qint32 V = GetValueDef(Index, 0) + 1;
   SetValueAdd(Index, V);
   return V;
 }
-
-int TIntegerList::IndexOf(qint32 Value) const { return int(FItems.indexOf(Value)); }
 
 int TIntegerList::IndexOf(qint32 Value, int Occurrence) const
 {
@@ -229,36 +170,12 @@ bool TIntegerList::DeleteValue(qint32 Value)
   return true;
 }
 
-void TIntegerList::Delete(int Index)
-{
-  CheckIndex(Index);
-  FItems.removeAt(Index);
-}
-
-void TIntegerList::Clear() { FItems.clear(); }
-
-void TIntegerList::Exchange(int Index1, int Index2)
-{
-  CheckIndex(Index1);
-  CheckIndex(Index2);
-  FItems.swapItemsAt(Index1, Index2);
-  FSorted = false;
-}
-
 void TIntegerList::Move(int CurIndex, int NewIndex)
 {
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
   FItems.move(CurIndex, NewIndex);
   FSorted = false;
-}
-
-void TIntegerList::Sort()
-{
-  if (FSorted)
-    return;
-  std::sort(FItems.begin(), FItems.end());
-  FSorted = true;
 }
 
 bool TIntegerList::MinValue(qint32& Min) const
@@ -324,28 +241,32 @@ bool TIntegerList::GetValueRandomUnique(qint32& Value)
   return true;
 }
 
-void TIntegerList::Range(qint32& First, qint32& Last, bool MinAsFirst, bool MaxAsLast) const
+void TIntegerList::WalkMissing(qint32 First, qint32 Last, bool MinAsFirst, bool MaxAsLast,
+                               const std::function<bool(qint32)>& Visit) const
 {
   if (MinAsFirst)
     MinValue(First);
   if (MaxAsLast)
     MaxValue(Last);
-}
-
-bool TIntegerList::FindMissingNumbers(qint32 First, qint32 Last, bool MinAsFirst, bool MaxAsLast,
-                                      TIntegerList& List) const
-{
-  Range(First, Last, MinAsFirst, MaxAsLast);
-  List.Clear();
   QList<qint32> Have = FItems;
   std::sort(Have.begin(), Have.end());
   auto It = Have.cbegin();
   for (qint64 V = First; V <= Last; ++V) {
     while (It != Have.cend() && *It < V)
       ++It;
-    if (It == Have.cend() || *It != V)
-      List.Add(qint32(V));
+    if ((It == Have.cend() || *It != V) && !Visit(qint32(V)))
+      return;
   }
+}
+
+bool TIntegerList::FindMissingNumbers(qint32 First, qint32 Last, bool MinAsFirst, bool MaxAsLast,
+                                      TIntegerList& List) const
+{
+  List.Clear();
+  WalkMissing(First, Last, MinAsFirst, MaxAsLast, [&List](qint32 V) {
+    List.FItems.append(V);
+    return true;
+  });
   List.FSorted = true;
   return List.Count() > 0;
 }
@@ -353,19 +274,13 @@ bool TIntegerList::FindMissingNumbers(qint32 First, qint32 Last, bool MinAsFirst
 bool TIntegerList::GetFirstMissingNumber(qint32 First, qint32 Last, bool MinAsFirst, bool MaxAsLast,
                                          qint32& Missing) const
 {
-  Range(First, Last, MinAsFirst, MaxAsLast);
-  QList<qint32> Have = FItems;
-  std::sort(Have.begin(), Have.end());
-  auto It = Have.cbegin();
-  for (qint64 V = First; V <= Last; ++V) {
-    while (It != Have.cend() && *It < V)
-      ++It;
-    if (It == Have.cend() || *It != V) {
-      Missing = qint32(V);
-      return true;
-    }
-  }
-  return false;
+  bool Found = false;
+  WalkMissing(First, Last, MinAsFirst, MaxAsLast, [&](qint32 V) {
+    Missing = V;
+    Found = true;
+    return false;
+  });
+  return Found;
 }
 
 void TIntegerList::GetConnectedNumbers(QStringList& Strings) const
@@ -433,87 +348,6 @@ QString TIntegerList::ToString() const
 // ---------------------------------------------------------------- TBooleanList
 
 TBooleanList::TBooleanList(int ValuesCount, bool DefValue) { AddValues(ValuesCount, DefValue); }
-
-void TBooleanList::Assign(const TBooleanList& Source)
-{
-  FItems = Source.FItems;
-  FSorted = Source.FSorted;
-}
-
-int TBooleanList::Add(bool Value)
-{
-  FItems.append(Value);
-  FSorted = false;
-  return Count() - 1;
-}
-
-bool TBooleanList::GetValue(int Index, bool& Value) const
-{
-  if (Index < 0 || Index >= Count())
-    return false;
-  Value = FItems[Index];
-  return true;
-}
-
-bool TBooleanList::GetValue(int Index) const
-{
-  if (Index < 0 || Index >= Count())
-    RaiseListIndexError(Index);
-  return FItems[Index];
-}
-
-bool TBooleanList::GetValueDef(int Index, bool Default) const
-{
-  bool V;
-  return GetValue(Index, V) ? V : Default;
-}
-
-bool TBooleanList::SetValue(int Index, bool Value)
-{
-  if (Index < 0 || Index >= Count())
-    return false;
-  FItems[Index] = Value;
-  FSorted = false;
-  return true;
-}
-
-void TBooleanList::SetValueAlways(int Index, bool Value, bool Default)
-{
-  if (SetValue(Index, Value))
-    return;
-  while (Index > Count())
-    FItems.append(Default);
-  Add(Value);
-}
-
-int TBooleanList::IndexOf(bool Value) const { return int(FItems.indexOf(Value)); }
-
-void TBooleanList::Delete(int Index)
-{
-  if (Index < 0 || Index >= Count())
-    RaiseListIndexError(Index);
-  FItems.removeAt(Index);
-}
-
-void TBooleanList::Clear() { FItems.clear(); }
-
-void TBooleanList::Exchange(int Index1, int Index2)
-{
-  if (Index1 < 0 || Index1 >= Count())
-    RaiseListIndexError(Index1);
-  if (Index2 < 0 || Index2 >= Count())
-    RaiseListIndexError(Index2);
-  FItems.swapItemsAt(Index1, Index2);
-  FSorted = false;
-}
-
-void TBooleanList::Sort()
-{
-  if (FSorted)
-    return;
-  std::stable_sort(FItems.begin(), FItems.end());
-  FSorted = true;
-}
 
 void TBooleanList::AddValues(int Count, bool Value)
 {

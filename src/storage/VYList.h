@@ -11,23 +11,121 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
-// Raised by the lists for an invalid index or a misuse.
-class EListError : public std::runtime_error {
+// An exception that keeps its message as a QString.
+template <class Base>
+class TMessageError : public Base {
 public:
-  explicit EListError(const QString& Msg) : std::runtime_error(Msg.toStdString()), FMessage(Msg) {}
+  explicit TMessageError(const QString& Msg) : Base(Msg.toStdString()), FMessage(Msg) {}
   QString Message() const { return FMessage; }
 
 private:
   QString FMessage;
 };
 
+// Raised by the lists for an invalid index or a misuse.
+class EListError : public TMessageError<std::runtime_error> {
+public:
+  using TMessageError::TMessageError;
+};
+
 [[noreturn]] void RaiseListIndexError(qsizetype Index);
+
+// ---------------------------------------------------------------- value lists
+
+// The operations that lists of plain values share. Sorting sets the sorted
+// flag; adding, setting and moving clear it; deleting keeps it.
+template <class V>
+class TValueList {
+public:
+  int Count() const { return int(FItems.size()); }
+  bool Sorted() const { return FSorted; }
+  const QList<V>& Values() const { return FItems; }
+  void Assign(const TValueList& Source)
+  {
+    FItems = Source.FItems;
+    FSorted = Source.FSorted;
+  }
+
+  int Add(V Value)
+  {
+    FItems.append(Value);
+    FSorted = false;
+    return Count() - 1;
+  }
+  bool GetValue(int Index, V& Value) const
+  {
+    if (Index < 0 || Index >= Count())
+      return false;
+    Value = FItems[Index];
+    return true;
+  }
+  V GetValue(int Index) const  // raises EListError for an invalid index
+  {
+    CheckIndex(Index);
+    return FItems[Index];
+  }
+  V GetValueDef(int Index, V Default) const
+  {
+    V Value;
+    return GetValue(Index, Value) ? Value : Default;
+  }
+  bool SetValue(int Index, V Value)
+  {
+    if (Index < 0 || Index >= Count())
+      return false;
+    FItems[Index] = Value;
+    FSorted = false;
+    return true;
+  }
+  int IndexOf(V Value) const { return int(FItems.indexOf(Value)); }
+  void Delete(int Index)
+  {
+    CheckIndex(Index);
+    FItems.removeAt(Index);
+  }
+  void Clear() { FItems.clear(); }
+  void Exchange(int Index1, int Index2)
+  {
+    CheckIndex(Index1);
+    CheckIndex(Index2);
+    FItems.swapItemsAt(Index1, Index2);
+    FSorted = false;
+  }
+  void Sort()
+  {
+    if (FSorted)
+      return;
+    std::sort(FItems.begin(), FItems.end());
+    FSorted = true;
+  }
+
+protected:
+  void CheckIndex(int Index) const
+  {
+    if (Index < 0 || Index >= Count())
+      RaiseListIndexError(Index);
+  }
+  // Sets an existing entry; beyond the end pads with Pad so that Value lands
+  // at Index; a negative index appends.
+  void SetValuePadded(int Index, V Value, V Pad)
+  {
+    if (SetValue(Index, Value))
+      return;
+    while (Index > Count())
+      FItems.append(Pad);
+    Add(Value);
+  }
+
+  QList<V> FItems;
+  bool FSorted = false;
+};
 
 // ---------------------------------------------------------------- boxed values
 
@@ -74,37 +172,23 @@ quint32 HashLittle(const void* Key, size_t Length, quint32 InitVal);
 
 // ---------------------------------------------------------------- TIntegerList
 
-class TIntegerList {
+class TIntegerList : public TValueList<qint32> {
 public:
   TIntegerList() = default;
   TIntegerList(qint32 Min, qint32 Max);  // Min, Min+1 ... Max
 
-  int Count() const { return int(FItems.size()); }
-  bool Sorted() const { return FSorted; }
   void SetSorted(bool Value);
-  const QList<qint32>& Values() const { return FItems; }
-  void Assign(const TIntegerList& Source);
-
-  int Add(qint32 Value);
   void Insert(int Index, qint32 Value);
   int AddUniqueValue(qint32 Value);  // the new index, or -1 when the value was there
-  bool GetValue(int Index, qint32& Value) const;
-  qint32 GetValue(int Index) const;  // raises EListError for an invalid index
-  qint32 GetValueDef(int Index, qint32 Default) const;
-  bool SetValue(int Index, qint32 Value);
   // Sets an existing entry; beyond the end pads with zeros so that Value
   // lands at Index; a negative index appends.
-  void SetValueAdd(int Index, qint32 Value);
+  void SetValueAdd(int Index, qint32 Value) { SetValuePadded(Index, Value, 0); }
   qint32 IncValue(int Index);
-  int IndexOf(qint32 Value) const;
+  using TValueList::IndexOf;
   int IndexOf(qint32 Value, int Occurrence) const;  // Occurrence counts from 1
   int CountValue(qint32 Value, int& LastIndex) const;
   bool DeleteValue(qint32 Value);
-  void Delete(int Index);
-  void Clear();
-  void Exchange(int Index1, int Index2);
   void Move(int CurIndex, int NewIndex);
-  void Sort();
 
   bool MinValue(qint32& Min) const;
   bool MaxValue(qint32& Max) const;
@@ -124,37 +208,21 @@ public:
   QString ToString() const;
 
 private:
-  void CheckIndex(int Index) const;
-  void Range(qint32& First, qint32& Last, bool MinAsFirst, bool MaxAsLast) const;
-
-  QList<qint32> FItems;
-  bool FSorted = false;
+  // Calls Visit for each number of the range missing here, ascending, until it returns false.
+  void WalkMissing(qint32 First, qint32 Last, bool MinAsFirst, bool MaxAsLast,
+                   const std::function<bool(qint32)>& Visit) const;
 };
 
 // ---------------------------------------------------------------- TBooleanList
 
-class TBooleanList {
+// Sorting puts false before true.
+class TBooleanList : public TValueList<bool> {
 public:
   TBooleanList() = default;
   TBooleanList(int ValuesCount, bool DefValue);
 
-  int Count() const { return int(FItems.size()); }
-  bool Sorted() const { return FSorted; }
-  const QList<bool>& Values() const { return FItems; }
-  void Assign(const TBooleanList& Source);
-
-  int Add(bool Value);
-  bool GetValue(int Index, bool& Value) const;
-  bool GetValue(int Index) const;  // raises EListError for an invalid index
-  bool GetValueDef(int Index, bool Default) const;
-  bool SetValue(int Index, bool Value);
   // Like SetValue, padding with Default up to Index when it lies beyond the end.
-  void SetValueAlways(int Index, bool Value, bool Default);
-  int IndexOf(bool Value) const;
-  void Delete(int Index);
-  void Clear();
-  void Exchange(int Index1, int Index2);
-  void Sort();  // false before true
+  void SetValueAlways(int Index, bool Value, bool Default) { SetValuePadded(Index, Value, Default); }
   void AddValues(int Count, bool Value);
   void SetAllValues(bool Value);
   void SetSize(int Count, bool Default);
@@ -162,10 +230,6 @@ public:
   QString GetTextStr() const;
   void LoadFromIni(TCustomIniFile& Ini, const QString& Section);
   void SaveToIni(TCustomIniFile& Ini, const QString& Section) const;
-
-private:
-  QList<bool> FItems;
-  bool FSorted = false;
 };
 
 // ---------------------------------------------------------------- TStringStrList
