@@ -3,7 +3,8 @@ target_sources(mvt_core PRIVATE
   platform/IdleTime.h platform/IdleTime.cpp
   platform/FileNoCase.h platform/FileNoCase.cpp
   platform/AtomicFile.h platform/AtomicFile.cpp
-  platform/RegistryIni.h platform/RegistryIni.cpp)
+  platform/RegistryIni.h platform/RegistryIni.cpp
+  platform/SpecialFolders.h platform/SpecialFolders.cpp)
 
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 find_package(X11 REQUIRED)

@@ -3,3 +3,8 @@ target_sources(mvt_core PRIVATE
   storage/VyMemIni.h storage/VyMemIni.cpp
   storage/VyIni.h storage/VyIni.cpp
   storage/VyIniXml.h storage/VyIniXml.cpp)
+target_sources(mvt_core PRIVATE
+  storage/VYList.h storage/VYList.cpp
+  storage/FindFile.h storage/FindFile.cpp)
+target_sources(mvt_core PRIVATE
+  storage/PBPathList.h storage/PBPathList.cpp)
