@@ -32,6 +32,9 @@ class QTreeWidgetItem;
 class QWidget;
 class TUpDown;
 
+// Which colour of a picture counts as transparent.
+enum TTransparentModeEx { tmPixelTopLeft, tmPixelBottomLeft, tmColor, tmNone };
+
 // A programming error found at run time (a wrong control wiring).
 class EAssertionFailed : public std::logic_error {
 public:

@@ -16,5 +16,10 @@ target_sources(mvt_gui PRIVATE
   util/VYUtilWin.h
   util/VYUtilWin.cpp
   util/VYUtilGeom.cpp
-  util/VYUtilLV.cpp
+  util/VYUtilLV.cpp)
+# Replacements of platform controls and services the routines above and the
+# custom controls rely on.
+target_sources(mvt_gui PRIVATE
   platform/UpDown.h platform/UpDown.cpp)
+target_sources(mvt_core PRIVATE
+  platform/SoundChannel.h platform/SoundChannel.cpp)

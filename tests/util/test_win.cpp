@@ -1,6 +1,7 @@
 // Window, control, list-view, up-down and picture routines.
 #include "common/ScriptedMessages.h"
 #include "platform/UpDown.h"
+#include "util/SignalCount.h"
 #include "util/VYUtilWin.h"
 
 #include <QCheckBox>
@@ -16,23 +17,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace {
-// Counts the emissions of one signal.
-class TSignalCount {
-public:
-  template <class Sender, class Signal>
-  TSignalCount(Sender* Obj, Signal Sig)
-  {
-    QObject::connect(Obj, Sig, &FContext, [this](auto&&...) { ++FCount; });
-  }
-  int count() const { return FCount; }
-  void clear() { FCount = 0; }
-
-private:
-  QObject FContext;
-  int FCount = 0;
-};
-}
 
 // ---------------------------------------------------------------- geometry
 

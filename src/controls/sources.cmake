@@ -1,0 +1,3 @@
+target_sources(mvt_gui PRIVATE
+  controls/DxsCore.h controls/DxsCore.cpp
+  controls/VYButton.h controls/VYButton.cpp controls/VYButtonPaint.cpp)
