@@ -9,6 +9,7 @@ MVT_BUILD_PACKAGES=(
 MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox lame
+  openbox xdotool x11-utils
 )
 
 ensure_packages() {
