@@ -169,7 +169,11 @@ TdxCustomControl::TdxCustomControl(QWidget* Parent) : QWidget(Parent)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusChanged(Now); });
 }
 
-TdxCustomControl::~TdxCustomControl() = default;
+TdxCustomControl::~TdxCustomControl()
+{
+  // The widget's own teardown moves the focus; this part must not hear of it any more.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TdxCustomControl::UnlockUpdate()
 {

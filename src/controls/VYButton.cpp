@@ -488,11 +488,6 @@ void TVYButton::HookEnabledChanged()
   }
 }
 
-void TVYButton::HookFocusedChanged()
-{
-  TdxCustomControl::HookFocusedChanged();
-}
-
 void TVYButton::HookMouseDown()
 {
   TdxCustomControl::HookMouseDown();

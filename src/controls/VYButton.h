@@ -188,7 +188,6 @@ public:
 
 protected:
   void HookEnabledChanged() override;
-  void HookFocusedChanged() override;
   void HookMouseDown() override;
   void HookMouseEnter() override;
   void HookResized() override;

@@ -2,6 +2,8 @@
 
 #include "util/VYUtil.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,8 +11,31 @@
 #include <QStyleOption>
 #include <algorithm>
 
+namespace {
+// Screen readers hear a spin control with the current position as its value.
+class TUpDownAccessible : public QAccessibleWidget {
+public:
+  explicit TUpDownAccessible(QWidget* W) : QAccessibleWidget(W, QAccessible::SpinBox) {}
+  QString text(QAccessible::Text T) const override
+  {
+    if (T == QAccessible::Value)
+      return QString::number(static_cast<TUpDown*>(widget())->Position());
+    return QAccessibleWidget::text(T);
+  }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& ClassName, QObject* Object)
+{
+  if (ClassName == QLatin1String("TUpDown") && Object && Object->isWidgetType())
+    return new TUpDownAccessible(static_cast<QWidget*>(Object));
+  return nullptr;
+}
+}
+
 TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent)
 {
+  static const bool FactoryInstalled = (QAccessible::installFactory(AccessibleFactory), true);
+  Q_UNUSED(FactoryInstalled);
   setFocusPolicy(Qt::NoFocus);
   setAccessibleName(QStringLiteral("Auf/Ab"));
 }

@@ -4,6 +4,7 @@
 #include "util/SignalCount.h"
 #include "util/VYUtilWin.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -187,6 +188,10 @@ TEST_F(UpDownFixture, ArrowsStepFromTheTypedNumber)
   UD->Step(+1);
   EXPECT_EQ(Edit->text(), QStringLiteral("500"));
   EXPECT_EQ(Changed.count(), 2);
+  QAccessibleInterface* Acc = QAccessible::queryAccessibleInterface(UD);
+  ASSERT_NE(Acc, nullptr);
+  EXPECT_EQ(Acc->role(), QAccessible::SpinBox);
+  EXPECT_EQ(Acc->text(QAccessible::Value), QStringLiteral("500"));
 }
 
 // ---------------------------------------------------------------- forms and controls
