@@ -282,8 +282,9 @@ TEST(VYButton, GradientBandsPerQuality)
     // From the 30 % mix with white at the top to the face colour at the bottom.
     EXPECT_EQ(Img.pixel(40, 0), dxMixColors(QColor(0, 0, 255), Qt::white, 30).rgb());
     EXPECT_TRUE(Bands.contains(qRgb(0, 0, 255)));
-    if (!C.Frayed)  // fraying may reach the last row
+    if (!C.Frayed) {  // fraying may reach the last row
       EXPECT_EQ(Img.pixel(40, 95), qRgb(0, 0, 255));
+    }
   }
 }
 
