@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -182,6 +182,7 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
   FSelStart = FSelEnd = -1;
   FScrollY = 0;
   FDoc->setHtml(Html);
+  CollectLinks();
   Layout();
   FLayingOut = false;
   UpdateAutoSize();
@@ -257,6 +258,15 @@ void TVyHtmlLabel::paintEvent(QPaintEvent*)
   Ctx.palette = palette();
   Ctx.palette.setColor(QPalette::Text, FFontColor);
   Ctx.clip = QRectF(-DocOrigin(), QSizeF(size()));
+  if (hasFocus() && FFocusLink >= 0 && FFocusLink < FLinks.size()) {
+    QAbstractTextDocumentLayout::Selection Link;
+    Link.cursor = QTextCursor(FDoc.get());
+    Link.cursor.setPosition(FLinks[FFocusLink].Start);
+    Link.cursor.setPosition(FLinks[FFocusLink].End, QTextCursor::KeepAnchor);
+    Link.format.setBackground(palette().color(QPalette::Highlight));
+    Link.format.setForeground(palette().color(QPalette::HighlightedText));
+    Ctx.selections.append(Link);
+  }
   if (FSelStart >= 0 && FSelEnd >= 0 && FSelStart != FSelEnd) {
     QAbstractTextDocumentLayout::Selection Sel;
     Sel.cursor = QTextCursor(FDoc.get());
@@ -333,6 +343,64 @@ void TVyHtmlLabel::mouseReleaseEvent(QMouseEvent* Event)
   FPressPos = -1;
   if (Pressed && !Anchor.isEmpty() && !FSelectedSincePress)
     UrlAction(Anchor);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void TVyHtmlLabel::CollectLinks()
+{
+  FLinks.clear();
+  FFocusLink = -1;
+  for (QTextBlock B = FDoc->begin(); B.isValid(); B = B.next())
+    for (auto It = B.begin(); !It.atEnd(); ++It) {
+      const QTextFragment F = It.fragment();
+      const QString Href = F.charFormat().anchorHref();
+      if (!F.charFormat().isAnchor() || Href.isEmpty())
+        continue;
+      if (!FLinks.isEmpty() && FLinks.last().End == F.position() && FLinks.last().Href == Href)
+        FLinks.last().End = F.position() + F.length();
+      else
+        FLinks.append(TLink{F.position(), F.position() + F.length(), Href});
+    }
+  // Links are reached with Tab; a label without links is passed over.
+  setFocusPolicy(FLinks.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+}
+
+void TVyHtmlLabel::focusInEvent(QFocusEvent* Event)
+{
+  if (!FLinks.isEmpty())
+    FFocusLink = Event->reason() == Qt::BacktabFocusReason ? int(FLinks.size()) - 1 : 0;
+  update();
+  QWidget::focusInEvent(Event);
+}
+
+void TVyHtmlLabel::focusOutEvent(QFocusEvent* Event)
+{
+  update();
+  QWidget::focusOutEvent(Event);
+}
+
+bool TVyHtmlLabel::focusNextPrevChild(bool Next)
+{
+  const int To = FFocusLink + (Next ? 1 : -1);
+  if (hasFocus() && To >= 0 && To < FLinks.size()) {
+    FFocusLink = To;
+    update();
+    return true;
+  }
+  return QWidget::focusNextPrevChild(Next);
+}
+
+void TVyHtmlLabel::keyPressEvent(QKeyEvent* Event)
+{
+  const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+  if (Enter && FFocusLink >= 0 && FFocusLink < FLinks.size()) {
+    // Like a click, but run once the key has been handled.
+    const QString Href = FLinks[FFocusLink].Href;
+    QMetaObject::invokeMethod(this, [this, Href] { UrlAction(Href); }, Qt::QueuedConnection);
+    return;
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 // ---------------------------------------------------------------- links

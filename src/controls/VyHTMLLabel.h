@@ -58,6 +58,10 @@ public:
   // Runs a link target as a click on it does.
   void UrlAction(const QString& SRC);
 
+  // The link that has the keyboard focus (-1: none) and the number of links.
+  int FocusedLink() const { return FFocusLink; }
+  int LinkCount() const { return int(FLinks.size()); }
+
   // Selection in document positions; -1 when nothing is selected.
   int SelStart() const { return FSelStart; }
   int SelEnd() const { return FSelEnd; }
@@ -77,6 +81,10 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  bool focusNextPrevChild(bool Next) override;
 
 private:
   void LoadHtml(const QString& Html);
@@ -87,6 +95,14 @@ private:
   QString AnchorAt(const QPoint& P) const;
   QPointF DocOrigin() const;
   void ScrollToAnchor(const QString& Anchor);
+  void CollectLinks();
+
+  struct TLink {
+    int Start, End;
+    QString Href;
+  };
+  QList<TLink> FLinks;
+  int FFocusLink = -1;
 
   std::unique_ptr<QTextDocument> FDoc;
   QString FText;

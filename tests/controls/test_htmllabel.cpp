@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -157,6 +158,36 @@ TEST_F(HtmlLabel, LinkClicksGoToTheHandlerFirst)
 
   Label->UrlAction(QStringLiteral("programm.exe"));  // other kinds are ignored
   EXPECT_EQ(Label->CurrentFile(), Target);
+}
+
+TEST_F(HtmlLabel, EnterOnAFocusedLinkRunsItAfterTheKey)
+{
+  Label->SetText(QStringLiteral("Kein Link"));
+  EXPECT_EQ(Label->focusPolicy(), Qt::NoFocus);
+  Label->SetText(QStringLiteral("<a href=\"eins.htm\">Eins</a> und <a href=\"zwei.htm\">Zwei</a>"));
+  ASSERT_EQ(Label->LinkCount(), 2);
+  EXPECT_EQ(Label->focusPolicy(), Qt::TabFocus);
+  QStringList Seen;
+  Label->OnHotSpotClick = [&Seen](TVyHtmlLabel*, const QString& SRC, bool& Handled) {
+    Seen.append(SRC);
+    Handled = true;
+  };
+  Panel.show();
+  Panel.activateWindow();
+  QApplication::setActiveWindow(&Panel);
+  Label->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(Label->FocusedLink(), 0);
+  QKeyEvent Key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Label, &Key);
+  EXPECT_TRUE(Seen.isEmpty());  // the action waits until the key is handled
+  QApplication::processEvents();
+  EXPECT_EQ(Seen, QStringList{QStringLiteral("eins.htm")});
+  QKeyEvent Tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(Label, &Tab);
+  EXPECT_EQ(Label->FocusedLink(), 1);
+  QApplication::sendEvent(Label, &Key);
+  QApplication::processEvents();
+  EXPECT_EQ(Seen.last(), QStringLiteral("zwei.htm"));
 }
 
 TEST_F(HtmlLabel, NoSelectClearsTheSelection)

@@ -196,6 +196,23 @@ TEST_F(UpDownFixture, ArrowsStepFromTheTypedNumber)
 
 // ---------------------------------------------------------------- forms and controls
 
+TEST(AppWindow, ToTaskIconAndBack)
+{
+  QWidget Main;
+  SetMainFormVY(&Main);
+  Main.show();
+  WndToTaskIco();
+  EXPECT_FALSE(Main.isVisible());
+  WndFromTaskIco(&Main);
+  EXPECT_TRUE(Main.isVisible());
+  Main.showMinimized();
+  RestoreApp();
+  EXPECT_FALSE(Main.isMinimized());
+  SetMainFormVY(nullptr);
+  WndToTaskIco();  // no main form: nothing to hide
+  EXPECT_TRUE(Main.isVisible());
+}
+
 TEST(EnableChilds, WindowedControlsOnlyNotInsidePanels)
 {
   QGroupBox Group;
