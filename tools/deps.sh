@@ -8,7 +8,7 @@ MVT_BUILD_PACKAGES=(
 )
 MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool xprintidle x11-xserver-utils dbus dbus-x11 sox lame
+  xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
 )
 
 ensure_packages() {

@@ -4,12 +4,14 @@ target_sources(mvt_core PRIVATE
   platform/FileNoCase.h platform/FileNoCase.cpp
   platform/AtomicFile.h platform/AtomicFile.cpp
   platform/RegistryIni.h platform/RegistryIni.cpp
-  platform/SpecialFolders.h platform/SpecialFolders.cpp)
+  platform/SpecialFolders.h platform/SpecialFolders.cpp
+  platform/SoundChannel.h platform/SoundChannel.cpp)
 
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 find_package(X11 REQUIRED)
 target_sources(mvt_gui PRIVATE
   platform/QtMessageBox.h platform/QtMessageBox.cpp
+  platform/UpDown.h platform/UpDown.cpp
   platform/SessionEnd.h platform/SessionEnd.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)

@@ -12,3 +12,8 @@ target_sources(mvt_core PRIVATE
   util/VYUtilSys.cpp)
 target_sources(mvt_gui PRIVATE
   util/VYUtilShell.cpp)
+target_sources(mvt_gui PRIVATE
+  util/VYUtilWin.h
+  util/VYUtilWin.cpp
+  util/VYUtilGeom.cpp
+  util/VYUtilLV.cpp)

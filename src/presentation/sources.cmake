@@ -1,0 +1,2 @@
+target_sources(mvt_gui PRIVATE
+  presentation/Prompter.h presentation/Prompter.cpp)

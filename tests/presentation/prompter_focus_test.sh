@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The prompter on a real X server with a real window manager: while another
+# window has the keyboard focus, showing the prompter leaves the focus (and
+# the keys typed) where they were, the prompter sits in the top-right corner
+# and stays above that window, also after that window is raised again.
+# Usage: prompter_focus_test.sh PROBE   (exit 77 = skipped: tools missing)
+set -euo pipefail
+PROBE=$1
+for Tool in Xvfb openbox xdotool xprop; do
+  command -v "$Tool" >/dev/null || { echo "skipped: $Tool is not installed"; exit 77; }
+done
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  local P
+  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Wait up to ~10 s for a command to succeed.
+wait_for() {
+  local I
+  for I in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# A free display number of our own.
+for N in $(seq 91 199); do
+  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { DISP=$N; break; }
+done
+Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+PIDS+=($!)
+export DISPLAY=":$DISP"
+wait_for xdotool getdisplaygeometry || fail "Xvfb did not start"
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+PIDS+=($!)
+wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+sleep 0.5
+
+export QT_QPA_PLATFORM=xcb
+"$PROBE" typist "$WORK/typed.txt" >"$WORK/typist.log" 2>&1 &
+PIDS+=($!)
+TYPIST=$(wait_for xdotool search --name '^Typist$' && xdotool search --name '^Typist$' | head -1)
+[ -n "$TYPIST" ] || fail "the typist window did not appear"
+xdotool windowactivate --sync "$TYPIST"
+wait_for test "$(xdotool getwindowfocus)" = "$TYPIST" || fail "the typist window did not get the focus"
+
+"$PROBE" prompter >"$WORK/prompter.log" 2>&1 &
+PROMPTER_PID=$!
+PIDS+=($PROMPTER_PID)
+wait_for xdotool search --onlyvisible --name '^Movanto$' || fail "the prompter did not appear"
+PROMPTER=$(xdotool search --onlyvisible --name '^Movanto$' | head -1)
+sleep 1
+
+FOCUS=$(xdotool getwindowfocus)
+[ "$FOCUS" = "$TYPIST" ] || fail "showing the prompter moved the focus to $FOCUS (typist $TYPIST, prompter $PROMPTER)"
+xdotool type --delay 20 "weiter"
+wait_for grep -qx "weiter" "$WORK/typed.txt" || fail "keys typed after the prompter appeared did not reach the typist"
+
+GEOMETRY=$(xdotool getwindowgeometry "$PROMPTER")
+echo "$GEOMETRY" | grep -q "Position: $((1280 - 301 - 15)),15" || fail "prompter placed at: $GEOMETRY"
+echo "$GEOMETRY" | grep -q "Geometry: 301x275" || fail "prompter size: $GEOMETRY"
+
+# Bottom-to-top stacking order of the managed windows.
+above() {
+  local Order
+  Order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local Pos=0 P=-1 T=-1 W
+  for W in $Order; do
+    [ $((W)) -eq "$PROMPTER" ] && P=$Pos
+    [ $((W)) -eq "$TYPIST" ] && T=$Pos
+    Pos=$((Pos + 1))
+  done
+  [ "$P" -gt "$T" ] && [ "$T" -ge 0 ]
+}
+above || fail "the prompter is not above the typist window"
+xprop -id "$PROMPTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the prompter is not kept above"
+xdotool windowactivate --sync "$TYPIST"
+xdotool windowraise "$TYPIST"
+sleep 0.5
+above || fail "raising the typist window covered the prompter"
+
+# A click on "30 min" answers without taking the focus.
+xdotool mousemove --window "$PROMPTER" $((181 + 20)) $((232 + 12)) click 1
+wait "$PROMPTER_PID" && RC=0 || RC=$?
+grep -q "result 0 wait 30" "$WORK/prompter.log" || fail "the snooze answer was not 30 min: $(cat "$WORK/prompter.log")"
+[ "$RC" -eq 10 ] || fail "prompter exit code $RC"
+[ "$(xdotool getwindowfocus)" = "$TYPIST" ] || fail "answering the prompter moved the focus"
+echo "ok: focus stayed with the typist, prompter on top at the corner"

@@ -1,0 +1,147 @@
+// The prompter window and the prompter-sound chooser.
+#include "common/TempDir.h"
+#include "platform/SoundChannel.h"
+#include "presentation/Prompter.h"
+#include "util/SignalCount.h"
+#include "util/VYUtil.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+QColor TitleColor(const TPrompterDlg& Dlg)
+{
+  return Dlg.lUebungTyp->palette().color(QPalette::WindowText);
+}
+
+// Runs Action on the prompter once its modal loop is running.
+void WhenShown(std::function<void(TPrompterDlg*)> Action)
+{
+  QTimer::singleShot(0, [Action] {
+    auto* Dlg = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(Dlg, nullptr);
+    Action(Dlg);
+  });
+}
+}
+
+TEST(Prompter, LayoutPlacementAndWindowKind)
+{
+  TPrompterDlg Dlg;
+  const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(Dlg.pos(), QPoint(Screen.width() - 301 - 15, 15));
+  EXPECT_EQ(Dlg.size(), QSize(301, 275));
+  EXPECT_EQ(Dlg.WaitMinutes(), 5);
+  const Qt::WindowFlags Flags = Dlg.windowFlags();
+  EXPECT_TRUE(Flags & Qt::FramelessWindowHint);
+  EXPECT_TRUE(Flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(Flags & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(Dlg.testAttribute(Qt::WA_ShowWithoutActivating));
+
+  EXPECT_EQ(Dlg.lUebungTyp->text(), QStringLiteral("Aktivpause"));
+  EXPECT_TRUE(Dlg.lUebungTyp->font().bold());
+  EXPECT_EQ(Dlg.Button1->text(), QStringLiteral("Jetzt"));
+  EXPECT_EQ(Dlg.Button1->geometry(), QRect(16, 152, 269, 33));
+  EXPECT_EQ(Dlg.Label2->text(), QStringLiteral("Später - nochmal fragen in:"));
+  EXPECT_EQ(Dlg.Label2->pos(), QPoint(16, 207));
+  const QPushButton* Waits[] = {Dlg.btnWait, Dlg.Button3, Dlg.Button4, Dlg.Button5, Dlg.Button6};
+  const char* Captions[] = {"5 min", "10 min", "15 min", "30 min", "60 min"};
+  const int Lefts[] = {16, 71, 126, 181, 236};
+  for (int I = 0; I < 5; ++I) {
+    EXPECT_EQ(Waits[I]->text(), QString::fromLatin1(Captions[I]));
+    EXPECT_EQ(Waits[I]->geometry(), QRect(Lefts[I], 232, 49, 25));
+  }
+  // Title, buttons and the one-pixel black frame on the window colour.
+  const QImage Img = Dlg.grab().toImage();
+  EXPECT_EQ(Img.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(Img.pixelColor(300, 274), QColor(Qt::black));
+  EXPECT_EQ(Img.pixelColor(5, 5), Dlg.palette().color(QPalette::Base));
+}
+
+TEST(Prompter, TitleBlinksBlackAndRed)
+{
+  TPrompterDlg Dlg;
+  EXPECT_EQ(Dlg.Timer1->interval(), 800);
+  EXPECT_TRUE(Dlg.Timer1->isActive());
+  EXPECT_EQ(TitleColor(Dlg), QColor(0, 0, 0));
+  Dlg.Timer1Timer();
+  EXPECT_EQ(TitleColor(Dlg), QColor(255, 0, 0));
+  Dlg.Timer1Timer();
+  EXPECT_EQ(TitleColor(Dlg), QColor(0, 0, 0));
+}
+
+TEST(Prompter, AnswersNowSnoozeAndClose)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TPrompterDlg*)> Act;
+    bool Now;
+    int SecondsToGo;
+  } Cases[] = {
+      {"Jetzt", [](TPrompterDlg* D) { D->Button1->click(); }, true, 42},
+      {"30 min", [](TPrompterDlg* D) { D->Button5->click(); }, false, 1800},
+      {"60 min", [](TPrompterDlg* D) { D->Button6->click(); }, false, 3600},
+      {"closed by the platform", [](TPrompterDlg* D) { D->close(); }, false, 300},
+  };
+  for (const auto& C : Cases) {
+    int SecondsToGo = 42;
+    bool Played = false;
+    WhenShown([&Played, &C](TPrompterDlg* D) {
+      EXPECT_TRUE(Played) << "the sound starts before the prompter waits";
+      C.Act(D);
+    });
+    EXPECT_EQ(TPrompterDlg::Execute([&Played] { Played = true; }, SecondsToGo), C.Now) << C.Name;
+    EXPECT_EQ(SecondsToGo, C.SecondsToGo) << C.Name;
+  }
+}
+
+namespace {
+struct TRecorder : TSoundChannel {
+  QStringList Played;
+  void Play(const QString& FileName, bool Loop) override { Played.append(FileName + (Loop ? "+loop" : "")); }
+  void Stop() override {}
+};
+}
+
+TEST(PrompterSound, ChoosingPlaysExceptAtStartUp)
+{
+  TTempDir Dir;
+  SetAppDirForTesting(Dir.Path());
+  TRecorder Player;
+  TPrompterSoundGroup Group;
+  Group.SetSoundPlayer(&Player);
+  TSignalCount Changed(&Group, &TPrompterSoundGroup::SettingsChanged);
+
+  Group.SetStartUp(true);
+  Group.SetItemIndex(1);  // the saved choice at start-up: no sound
+  EXPECT_TRUE(Player.Played.isEmpty());
+  EXPECT_EQ(Changed.count(), 1);
+  EXPECT_TRUE(Group.btnActivePausePrompter->isEnabled());
+  Group.SetStartUp(false);
+
+  auto Radios = Group.findChildren<QRadioButton*>();
+  ASSERT_EQ(Radios.size(), 4);
+  EXPECT_EQ(Radios[3]->text(), QStringLiteral("Kein Sound"));
+  Radios[2]->click();
+  Group.btnActivePausePrompter->click();
+  EXPECT_EQ(Player.Played, (QStringList{Dir.Path(QStringLiteral("Data/Prompter/3.wav")),
+                                        Dir.Path(QStringLiteral("Data/Prompter/3.wav"))}));
+
+  Radios[3]->click();
+  EXPECT_FALSE(Group.btnActivePausePrompter->isEnabled());
+  EXPECT_EQ(Player.Played.size(), 2);
+  EXPECT_EQ(Group.ItemIndex(), 3);
+  EXPECT_EQ(Changed.count(), 4);
+
+  Group.PlayPrompterSound(4);
+  Group.PlayPrompterSound(0);
+  EXPECT_EQ(Player.Played.size(), 2);
+  Group.SetItemIndex(7);  // an unknown saved value counts as the first sound
+  EXPECT_EQ(Group.ItemIndex(), 0);
+  SetAppDirForTesting(QString());
+}
