@@ -135,7 +135,7 @@ def make_music(only=None):
         raw = os.path.join(tmp, name + "_dry.wav")
         wet = os.path.join(tmp, name + ".wav")
         write_wav(raw, dry)
-        subprocess.run(["sox", raw, wet, "reverb", "55", "50", "90", "gain", "-n", "-3",
+        subprocess.run(["sox", "-R", raw, wet, "reverb", "55", "50", "90", "gain", "-n", "-3",
                         "fade", "t", "4", str(MUSIC_SECONDS), "8"], check=True)
         subprocess.run(["lame", "--quiet", "-b", "112", "-q", "2", "--tt", name, "--ta", "Movanto", wet,
                         data_path("Music", name + ".mp3")], check=True)

@@ -191,8 +191,8 @@ def nebelwald():
     glow(img, 1350, 120, 500, "#fff9e6", 0.5)
     xs = np.arange(W)
     for depth, (base, col, spacing, hmin, hmax) in enumerate([
-            (700, "#aebfb6", 46, 120, 220), (760, "#8fa69a", 58, 170, 300), (840, "#6d8a7d", 74, 240, 420),
-            (930, "#4b675b", 96, 330, 560), (1040, "#2f463c", 130, 460, 760)]):
+            (700, "#aebfb6", 46, 120, 220), (760, "#8fa69a", 58, 170, 300), (850, "#6d8a7d", 90, 220, 400),
+            (960, "#4b675b", 120, 300, 520), (1090, "#2f463c", 210, 420, 680)]):
         r = np.random.default_rng(60 + depth)
         ridge = np.full(W, float(H))
         x = -spacing
@@ -257,7 +257,9 @@ def icon(im):
 
 
 def main():
+    global rng
     for name, fn, title, category in SCENES:
+        rng = np.random.default_rng(sum(name.encode()))  # each scene its own stream: reproducible one by one
         im = finish(fn())
         im.save(data_path("Redizarud", name + ".jpg"), quality=86, optimize=True, progressive=True)
         icon(im).save(data_path("Redizarud", name + "_icon.bmp"))
