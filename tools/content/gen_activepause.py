@@ -168,7 +168,7 @@ def _hand(open_):
     if open_:
         fingers = "".join('<g transform="rotate(%d 0 0)"><rect x="-17" y="-%d" width="34" height="%d" rx="17" fill="%s"/></g>' % (a, l, l, skin)
                           for a, l in ((-28, 185), (-9, 210), (8, 205), (24, 180)))
-        thumb = '<g transform="rotate(-70 -40 60)"><rect x="-58" y="-60" width="36" height="130" rx="18" fill="%s"/></g>' % skin
+        thumb = '<g transform="rotate(-38 -70 70)"><rect x="-92" y="-50" width="40" height="130" rx="20" fill="%s"/></g>' % skin
         return '<g>%s<rect x="-80" y="-30" width="160" height="170" rx="60" fill="%s"/>%s<path d="M -40,70 Q 0,95 40,70" stroke="%s" stroke-width="5" fill="none"/></g>' % (fingers, skin, thumb, line)
     knuckles = "".join('<rect x="%d" y="-70" width="40" height="75" rx="20" fill="%s" stroke="%s" stroke-width="3"/>' % (x, skin, line) for x in (-80, -40, 0, 40))
     return ('<g><rect x="-85" y="-40" width="170" height="180" rx="60" fill="%s"/>%s'
