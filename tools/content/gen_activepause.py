@@ -180,7 +180,7 @@ def _hand(open_):
                 "Die Hände zu einer lockeren Faust schließen.",
                 "Dann die Finger so weit wie angenehm spreizen.",
                 "Zehn- bis fünfzehnmal im Wechsel.",
-                "Zum Schluss die Hände locker ausschütteln."))
+                "Zum Schluss die Hände locker ausschütteln.", note="Bei Schmerzen abbrechen."))
 def faust():
     d = 4.0
     fade = lambda vals: '<animate attributeName="opacity" dur="%ss" repeatCount="indefinite" keyTimes="0;0.4;0.5;0.9;1" values="%s"/>' % (d, vals)
@@ -227,7 +227,7 @@ def fersen():
                 "Ein Bein langsam nach vorn strecken, bis es waagerecht ist.",
                 "Die Fußspitze zu sich ziehen und drei Sekunden halten.",
                 "Das Bein langsam absetzen, dann das andere Bein.",
-                "Je Bein acht- bis zehnmal."))
+                "Je Bein acht- bis zehnmal.", note=PAIN))
 def beine_strecken():
     arms = {"arm": -8, "elbow": -10, "armF": -8, "elbowF": -10}
     near = dict(arms, knee=6, ankle=-18)
@@ -267,7 +267,7 @@ def aufstehen():
                 "Auf der Stelle gehen und die Knie dabei locker anheben.",
                 "Die Arme schwingen gegengleich mit.",
                 "Eine Minute lang in angenehmem Tempo.",
-                "Noch besser: ein paar Schritte durch den Raum oder zum Fenster."))
+                "Noch besser: ein paar Schritte durch den Raum oder zum Fenster.", note="Bei Schmerzen abbrechen."))
 def marschieren():
     a = {"hip": -45, "knee": 60, "hipF": 4, "arm": 28, "armF": -28, "elbow": -20, "elbowF": -20, "root": (0, -5)}
     b = {"hipF": -45, "kneeF": 60, "hip": 4, "arm": -28, "armF": 28, "elbow": -20, "elbowF": -20, "root": (0, -5)}
