@@ -76,10 +76,10 @@ def place(buf, sig, start, pan):
 
 
 def lowpass(sig, cutoff):
-    spec = np.fft.rfft(sig)
+    freq_domain = np.fft.rfft(sig)
     f = np.fft.rfftfreq(len(sig), 1 / SR)
-    spec *= 1 / (1 + (f / cutoff) ** 4)
-    return np.fft.irfft(spec, len(sig))
+    freq_domain *= 1 / (1 + (f / cutoff) ** 4)
+    return np.fft.irfft(freq_domain, len(sig))
 
 
 def track(seed, chords, chord_seconds, scale, total, bell_rate, bell_octave, waves=False):
