@@ -10,6 +10,11 @@ MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
 )
+# Only for regenerating the shipped content (tools/content/); the generated
+# files are committed, so neither a build nor the tests need these.
+MVT_CONTENT_PACKAGES=(
+  python3 python3-numpy python3-pil librsvg2-bin sox lame fonts-dejavu-core chromium
+)
 
 ensure_packages() {
   local missing=() p
