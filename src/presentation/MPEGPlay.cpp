@@ -240,11 +240,15 @@ void TMPEGPlayer::Pause(bool Value)
 
 void TMPEGPlayer::Stop()
 {
-  if (!FPlayStarted || EndFlagSet())
+  if (!FPlayStarted)
     return;
-  NeedDLL();
-  DllStop();
-  Check();
+  // A play that has ended but whose end no tick has seen yet counts as
+  // stopped too, or a looping owner would start it over on that tick.
+  if (!EndFlagSet()) {
+    NeedDLL();
+    DllStop();
+    Check();
+  }
   FPlayStarted = false;
   FPaused = false;
 }

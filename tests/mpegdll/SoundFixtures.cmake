@@ -30,7 +30,7 @@ add_custom_target(mvt_sound_fixtures
 
 # Stand-ins for broken decoder libraries: one lacks an export, one refuses init.
 foreach(kind incomplete failing)
-  add_library(mpegdll_${kind} MODULE StubDll.c)
+  add_library(mpegdll_${kind} MODULE ${CMAKE_CURRENT_LIST_DIR}/StubDll.c)
   string(TOUPPER ${kind} KIND)
   target_compile_definitions(mpegdll_${kind} PRIVATE STUB_${KIND})
   target_include_directories(mpegdll_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/mpegdll)
