@@ -23,6 +23,10 @@
 namespace {
 
 constexpr int BytesPerSample = 2;  // the decoder always delivers signed 16 bit
+// The default output of a desktop: PulseAudio (also served by PipeWire), else
+// ALSA. OpenAL would open a silent fallback device on machines without sound.
+const char* const DefaultDrivers = "pulse,alsa";
+constexpr double DeviceBufferSeconds = 0.2;
 
 class TMpegLib {
 public:
@@ -135,6 +139,9 @@ bool TMpegLib::Init()
   for (size_t I = 0; I < RateCount; ++I)
     mpg123_format(Mh, Rates[I], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   out123_param_int(Ao, OUT123_FLAGS, OUT123_QUIET);
+  // A short device buffer: the end of play (and a loop's restart) comes
+  // when the sound has really ended, not after a long server buffer.
+  out123_param_float(Ao, OUT123_DEVICEBUFFER, DeviceBufferSeconds);
   Mode = mpegReady;
   return true;
 }
@@ -275,7 +282,7 @@ int TMpegLib::SetPriority(int Priority_)
 int TMpegLib::EnsureOutput()
 {
   if (!OutputOpen) {
-    const int R = Device == mpegDevPcmFile ? out123_open(Ao, "raw", OutFile.c_str()) : out123_open(Ao, nullptr, nullptr);
+    const int R = Device == mpegDevPcmFile ? out123_open(Ao, "raw", OutFile.c_str()) : out123_open(Ao, DefaultDrivers, nullptr);
     if (R != OUT123_OK)
       return mpegErrOutput;
     OutputOpen = true;

@@ -4,6 +4,14 @@
 
 #include <out123.h>
 
+namespace {
+// The outputs of a desktop: PulseAudio (also served by PipeWire), else ALSA.
+// The other libout123 drivers are left out: OpenAL opens a silent fallback
+// device on machines without sound, and probing JACK and PortAudio takes
+// seconds there.
+const char* const DefaultDrivers = "pulse,alsa";
+}  // namespace
+
 void TOut123Deleter::operator()(out123_struct* Handle) const { out123_del(Handle); }
 
 TOut123Ptr OpenAudioOutput(const TAudioOutput& Output)
@@ -12,7 +20,9 @@ TOut123Ptr OpenAudioOutput(const TAudioOutput& Output)
   if (!Ao)
     return nullptr;
   out123_param_int(Ao.get(), OUT123_FLAGS, OUT123_QUIET);
-  const char* Driver = Output.Driver.isEmpty() ? nullptr : Output.Driver.constData();
+  // A short device buffer, so that stopping and the end come without delay.
+  out123_param_float(Ao.get(), OUT123_DEVICEBUFFER, 0.2);
+  const char* Driver = Output.Driver.isEmpty() ? DefaultDrivers : Output.Driver.constData();
   const char* Device = Output.Device.isEmpty() ? nullptr : Output.Device.constData();
   if (out123_open(Ao.get(), Driver, Device) != OUT123_OK)
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include "common/TempDir.h"
 #include "mpegdll/SoundFixtures.h"
+#include "platform/AudioOutput.h"
 #include "platform/WavPlayer.h"
 #include "presentation/MPEGPlay.h"
 #include "util/VYUtil.h"
@@ -220,6 +221,31 @@ TEST_F(VYSoundPlayerTest, DestroyingThePlayerWhileAnMP3PlaysStopsIt)
   const qint64 Size = QFileInfo(Mp3Pcm).size();
   QThread::msleep(20);
   EXPECT_EQ(QFileInfo(Mp3Pcm).size(), Size);
+}
+
+}  // namespace
+
+namespace {
+
+// Needs a real audio output; tests/mpegdll/check_real_output.sh runs it
+// against a recorded PulseAudio null sink.
+TEST(VYSoundPlayerRealOutput, DISABLED_PlaysAWavThenAnMP3)
+{
+  InstallSoundCardProbe();
+  SetAppDirForTesting(ProgramDir());
+  {
+    TVYSoundPlayer Player;
+    ASSERT_TRUE(Player.HasSound());
+    Player.SetFileName(SoundFixture("tone.wav"));
+    ASSERT_TRUE(Player.Play());
+    EXPECT_TRUE(WaitWithoutEvents([] { return !SystemWavPlayer().IsSounding(); }));
+    Player.Stop();
+    Player.SetFileName(SoundFixture("other.mp3"));
+    ASSERT_TRUE(Player.Play());
+    EXPECT_TRUE(WaitWithEvents([&] { return !Player.IsPlaying(); }));
+  }
+  SetAppDirForTesting(QString());
+  SetSoundCardProbe(nullptr);
 }
 
 }  // namespace
