@@ -84,6 +84,8 @@ public:
   bool Opened() const { return FOpened; }
   bool PlayStarted() const { return FPlayStarted; }
   bool Paused() const { return FPaused; }
+  // The library has set the end-of-play byte (read without side effects).
+  bool PlayEnded() const { return EndFlagSet(); }
   int PlayedXTimes() const { return FPlayCount; }
   int StreamLength() const { return FStreamLength; }
   int LE() const { return FLE; }
@@ -146,7 +148,7 @@ private:
   bool FOpened = false;
   bool FPlayStarted = false;
   bool FPaused = false;
-  alignas(4) quint8 FPlayStopped = 0;  // written by the library's thread
+  quint8 FPlayStopped = 0;  // written by the library's thread
   bool FAutoPlay = false;
   qint32 FPriority = 0;
   bool FResource = false;

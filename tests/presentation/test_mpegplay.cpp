@@ -149,7 +149,7 @@ protected:
     ASSERT_NO_THROW(Player->Init());
   }
   TPcmFacts PcmFacts() const { return AnalysePcm(TTempDir::Read(Pcm), 2, 44100); }
-  bool LibraryDone() { return Player->GetPlayMode() == plmStopped; }
+  bool LibraryDone() { return Player->PlayEnded(); }
 
   TTempDir Temp;
   QString Pcm = Temp.Path(QStringLiteral("out.pcm"));
