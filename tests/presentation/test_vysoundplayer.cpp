@@ -30,6 +30,19 @@ TEST(VYSoundPlayerNoOutput, NothingPlaysAndNothingWaits)
   EXPECT_EQ(Player.MP3Player(), nullptr);
 }
 
+TEST(VYSoundPlayerNoOutput, TheRealProbeFindsNoFallbackDevice)
+{
+  // Where no audio output runs (as in CI) the probe must say so, not settle
+  // for a silent fallback device.
+  InstallSoundCardProbe();
+  TVYSoundPlayer Player;
+  SetSoundCardProbe(nullptr);
+  if (Player.HasSound())
+    GTEST_SKIP() << "this machine has an audio output";
+  Player.SetFileName(SoundFixture("tone.wav"));
+  EXPECT_FALSE(Player.Play());
+}
+
 // A sound output is reported; MP3s go into one PCM file and WAVs into
 // another, both as raw 16-bit PCM.
 class VYSoundPlayerTest : public ::testing::Test {
