@@ -2,9 +2,11 @@
 // notification area, an orderly end with the session.
 #include "app/Main.h"
 #include "app/SingleInstance.h"
+#include "platform/AudioOutput.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
+#include "presentation/SoundChannels.h"
 #include "util/VYUtil.h"
 #include "util/VYUtilWin.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char* argv[])
 
   int Result = 0;
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
+    InstallSoundCardProbe();
+    InstallSoundPlayerChannels();
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
     {
