@@ -1,5 +1,6 @@
 #include "controls/VyColorTabs.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -247,4 +248,26 @@ TEST(ColorTabs, LoadsFromAPageControlAndFollowsItsSheets)
   EXPECT_EQ(Copy.Pages()[2]->Caption(), QStringLiteral("Redizarud"));
   EXPECT_EQ(Copy.Pages()[2]->Parent(), &Copy);
   EXPECT_EQ(Copy.Pages()[1]->ImageIndex(), -1);  // not copied
+}
+
+TEST_F(TabsFixture, ScreenReadersSeeATabListWithTheActiveTabSelected)
+{
+  AddPages({QStringLiteral("Aktivpause"), QStringLiteral("Augenrelaxing"), QStringLiteral("Redizarud")});
+  Tabs.Pages()[1]->SetVisible(false);
+  Tabs.SetActivePageIndex(2);
+  Tabs.show();
+  Paint();
+  QAccessibleInterface* Strip = QAccessible::queryAccessibleInterface(&Tabs);
+  ASSERT_NE(Strip, nullptr);
+  EXPECT_EQ(Strip->role(), QAccessible::PageTabList);
+  EXPECT_EQ(Strip->text(QAccessible::Value), QStringLiteral("Redizarud"));
+  ASSERT_EQ(Strip->childCount(), 2);  // hidden pages are left out
+  QAccessibleInterface* Tab = Strip->child(1);
+  EXPECT_EQ(Tab->role(), QAccessible::PageTab);
+  EXPECT_EQ(Tab->text(QAccessible::Name), QStringLiteral("Redizarud"));
+  EXPECT_TRUE(Tab->state().selected);
+  EXPECT_FALSE(Strip->child(0)->state().selected);
+  EXPECT_EQ(Strip->indexOfChild(Tab), 1);
+  Strip->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Tabs.ActivePageIndex(), 0);
 }

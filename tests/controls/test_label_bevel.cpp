@@ -1,6 +1,7 @@
 #include "controls/VYLabel.h"
 #include "controls/VyBevel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -130,6 +131,19 @@ TEST(VYLabel, CopyMenuPutsTheCaptionOnTheClipboard)
   EXPECT_EQ(Copy->text(), QStringLiteral("Adresse kopieren"));
   Label.SetCopyMenu(false);
   EXPECT_EQ(Label.PopupMenu(), nullptr);
+}
+
+TEST(VYLabel, ScreenReadersSeeAPressableLink)
+{
+  TVYLabel Label(QStringLiteral("Hilfe"));
+  int Clicks = 0;
+  Label.OnClick = [&](TVYLabel*) { ++Clicks; };
+  QAccessibleInterface* Link = QAccessible::queryAccessibleInterface(&Label);
+  ASSERT_NE(Link, nullptr);
+  EXPECT_EQ(Link->role(), QAccessible::Link);
+  EXPECT_EQ(Link->text(QAccessible::Name), QStringLiteral("Hilfe"));
+  Link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Clicks, 1);
 }
 
 namespace {
