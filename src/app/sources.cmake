@@ -5,4 +5,5 @@ target_sources(mvt_gui PRIVATE
   app/Main.h app/Main.cpp
   app/MainScheduler.cpp
   app/MainViews.cpp
-  app/MainLife.cpp)
+  app/MainLife.cpp
+  app/Settings.h app/Settings.cpp)

@@ -13,5 +13,7 @@ target_sources(mvt_gui PRIVATE
   platform/QtMessageBox.h platform/QtMessageBox.cpp
   platform/UpDown.h platform/UpDown.cpp
   platform/SessionEnd.h platform/SessionEnd.cpp
-  platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp)
+  platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
+  platform/ListItem.h platform/ListItem.cpp
+  platform/FolderPicker.h platform/FolderPicker.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
