@@ -205,6 +205,7 @@ private:
   void NumberFieldChanged(QLineEdit* Field);
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
+  void EndProgram();
 
   TProgramInfo FInfo;
   std::unique_ptr<TSettings> FSettings;
@@ -214,6 +215,7 @@ private:
   std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
   QString FIniName;
   bool FShowMainForm = true;
+  bool FEnding = false;  // the program ends: closing asks nothing
   bool FFilling = false;  // lists are being rebuilt: check changes are not user changes
   int FMascot = 0;
   int FLastHintUpdate = 0;

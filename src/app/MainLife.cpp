@@ -90,6 +90,10 @@ void TMainDlg::acExitExecute()
 
 void TMainDlg::closeEvent(QCloseEvent* Event)
 {
+  if (FEnding) {
+    Event->accept();
+    return;
+  }
   if (!AllowClose) {
     // closing only hides the window in the notification area
     Event->ignore();
@@ -106,8 +110,15 @@ void TMainDlg::closeEvent(QCloseEvent* Event)
     return;
   }
   Event->accept();
+  EndProgram();
+}
+
+void TMainDlg::EndProgram()
+{
+  FEnding = true;
   TaskIcon->hide();
-  QApplication::quit();
+  // exit() rather than quit(): quitting would ask every window to close again
+  QApplication::exit(0);
 }
 
 void TMainDlg::changeEvent(QEvent* Event)
@@ -157,9 +168,8 @@ void TMainDlg::SessionEnding()
 {
   // No confirmation: save, remove the icon, end.
   SaveSettings();
-  TaskIcon->hide();
   AllowClose = true;
-  QApplication::quit();
+  EndProgram();
 }
 
 void TMainDlg::showEvent(QShowEvent* Event)
