@@ -1,6 +1,8 @@
 // Movanto's main routine: one instance per user, the main window in the
 // notification area, an orderly end with the session.
 #include "app/Main.h"
+#include "app/Settings.h"
+#include "app/SettingsObj.h"
 #include "app/SingleInstance.h"
 #include "platform/AudioOutput.h"
 #include "platform/IdleTimeProviders.h"
@@ -24,7 +26,6 @@ int main(int argc, char* argv[])
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Movanto"));
   QApplication::setApplicationVersion(QStringLiteral("3.5"));
   QApplication::setQuitOnLastWindowClosed(false);
   SetLocalFormat();
@@ -39,6 +40,14 @@ int main(int argc, char* argv[])
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
+    DefaultMainDlgHooks().ShowOwnFoldersDialog = [](TSettings& Copy) {
+      TSettingsDlg Dialog(MainFormVY());
+      Dialog.SetSettings(Copy);
+      if (Dialog.exec() != QDialog::Accepted)
+        return false;
+      Copy.Assign(Dialog.Settings());
+      return true;
+    };
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
     {
