@@ -10,6 +10,7 @@ MVT_BUILD_PACKAGES=(
 MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
+  trayer dunst  # the end-to-end test's tray and notification daemon
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

@@ -5,6 +5,7 @@
 
 #include "app/SettingsObj.h"
 #include "controls/VyColorTabs.h"
+#include "platform/DesktopNotification.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
@@ -83,12 +84,20 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
       return;
     Ini.WriteInteger(kSettings, QStringLiteral("ShowBaloonCount"), Count + 1);
   }
-  TaskIcon->showMessage(FInfo.ProductName,
-                        QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
-                                       "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste "
-                                       "neben der Uhr.")
-                            .arg(FInfo.ProductName),
-                        QSystemTrayIcon::Information, 60000);
+  TDesktopNotification Note;
+  Note.AppName = FInfo.ProductName;
+  Note.Title = FInfo.ProductName;
+  Note.Text = QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
+                             "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
+                             "Uhr.")
+                  .arg(FInfo.ProductName);
+  Note.IconName = QStringLiteral("dialog-information");
+  Note.TimeoutMs = 60000;
+  // Without a notification daemon the tray icon shows the balloon itself.
+  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
+    if (Icon)
+      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Information, Note.TimeoutMs);
+  });
 }
 
 void TMainDlg::acExitExecute()

@@ -13,6 +13,7 @@ target_sources(mvt_gui PRIVATE
   platform/QtMessageBox.h platform/QtMessageBox.cpp
   platform/UpDown.h platform/UpDown.cpp
   platform/SessionEnd.h platform/SessionEnd.cpp
+  platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
   platform/ListItem.h platform/ListItem.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp)

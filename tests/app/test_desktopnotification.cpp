@@ -1,0 +1,92 @@
+// Desktop notifications on a private session bus, answered by a stand-in
+// notification daemon in this process.
+#include "platform/DesktopNotification.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class TFakeDaemon : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+  bool Refuse = false;
+  QStringList Calls;  // app|icon|summary|body|timeout
+
+public slots:
+  uint Notify(const QString& AppName, uint ReplacesId, const QString& Icon, const QString& Summary,
+              const QString& Body, const QStringList& Actions, const QVariantMap& Hints, int Timeout)
+  {
+    Q_UNUSED(ReplacesId);
+    Q_UNUSED(Actions);
+    Q_UNUSED(Hints);
+    if (Refuse) {
+      sendErrorReply(QDBusError::AccessDenied, QStringLiteral("no notifications now"));
+      return 0;
+    }
+    Calls << QStringList{AppName, Icon, Summary, Body, QString::number(Timeout)}.join(QLatin1Char('|'));
+    return uint(Calls.size());
+  }
+};
+
+class DesktopNotification : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Bus = QDBusConnection::sessionBus();
+    if (!Bus.isConnected())
+      GTEST_SKIP() << "no session bus";
+    ASSERT_TRUE(Bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &Daemon,
+                                   QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(Bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  }
+  void TearDown() override
+  {
+    if (!Bus.isConnected())
+      return;
+    Bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    Bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+  }
+  QDBusConnection Bus{QString()};
+  TFakeDaemon Daemon;
+};
+
+TDesktopNotification Note()
+{
+  TDesktopNotification N;
+  N.AppName = QStringLiteral("Movanto");
+  N.Title = QStringLiteral("Movanto");
+  N.Text = QStringLiteral("Mit dem Hantel-Icon können Sie Movanto wieder öffnen.");
+  N.IconName = QStringLiteral("dialog-information");
+  N.TimeoutMs = 60000;
+  return N;
+}
+}
+
+TEST_F(DesktopNotification, ReachesTheDaemonWithoutTheFallback)
+{
+  bool FellBack = false;
+  ShowDesktopNotification(Note(), [&] { FellBack = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Daemon.Calls.isEmpty(); }, 10000));
+  EXPECT_EQ(Daemon.Calls.value(0),
+            QStringLiteral("Movanto|dialog-information|Movanto|Mit dem Hantel-Icon können Sie Movanto wieder "
+                           "öffnen.|60000"));
+  QTest::qWait(200);
+  EXPECT_FALSE(FellBack);
+}
+
+TEST_F(DesktopNotification, RefusedNotificationFallsBack)
+{
+  Daemon.Refuse = true;
+  bool FellBack = false;
+  ShowDesktopNotification(Note(), [&] { FellBack = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FellBack; }, 10000));
+  EXPECT_TRUE(Daemon.Calls.isEmpty());
+}
+
+#include "test_desktopnotification.moc"
