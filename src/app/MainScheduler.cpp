@@ -4,6 +4,7 @@
 #include "app/Main.h"
 
 #include "app/SettingsObj.h"
+#include "platform/IdleTime.h"
 #include "platform/UpDown.h"
 #include "presentation/Prompter.h"
 #include "util/VYMessages.h"
@@ -109,7 +110,7 @@ void TMainDlg::TimerTimer()
 {
   if (!IsRunning)
     return;
-  if (SecondsIdle() <= quint32(udIdleTime->Position()) * 60u) {
+  if (!UserIdleLongerThan(quint32(udIdleTime->Position()) * 60u)) {
     --SecondsToGo;
     TimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(SecondsToGo, 0)));
   } else {

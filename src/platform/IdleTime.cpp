@@ -1,9 +1,58 @@
 #include "platform/IdleTime.h"
 
+#include <ctime>
+
 namespace {
 TIdleTimeProvider* GProvider = nullptr;
+
+// The last answer of the provider and when it came.
+struct TIdleBound {
+  TIdleTimeProvider* Provider = nullptr;
+  quint64 IdleMs = 0;
+  quint64 At = 0;
+} GBound;
+
+std::function<quint64()>& TestClock()
+{
+  static std::function<quint64()> Clock;
+  return Clock;
 }
 
-void SetIdleTimeProvider(TIdleTimeProvider* Provider) { GProvider = Provider; }
+quint64 ClockMs()
+{
+  if (TestClock())
+    return TestClock()();
+  timespec T{};
+  clock_gettime(CLOCK_BOOTTIME, &T);
+  return quint64(T.tv_sec) * 1000u + quint64(T.tv_nsec) / 1000000u;
+}
+}
+
+void SetIdleTimeProvider(TIdleTimeProvider* Provider)
+{
+  GProvider = Provider;
+  GBound = TIdleBound();
+}
 
 TIdleTimeProvider* IdleTimeProvider() { return GProvider; }
+
+void SetIdleClockForTesting(std::function<quint64()> Clock)
+{
+  TestClock() = std::move(Clock);
+  GBound = TIdleBound();
+}
+
+bool UserIdleLongerThan(quint32 LimitSeconds)
+{
+  TIdleTimeProvider* Provider = GProvider;
+  if (!Provider)
+    return false;
+  auto Exceeds = [LimitSeconds](quint64 MS) { return MS / 1000u > LimitSeconds; };
+  const quint64 Now = ClockMs();
+  if (Provider->GrowsWithClock() && GBound.Provider == Provider && Now >= GBound.At &&
+      !Exceeds(GBound.IdleMs + (Now - GBound.At)))
+    return false;
+  const quint64 MS = Provider->IdleMilliseconds();
+  GBound = {Provider, MS, Now};
+  return Exceeds(MS);
+}

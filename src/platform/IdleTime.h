@@ -3,24 +3,47 @@
 // installs the first real provider that answers; tests install a fake.
 
 #include <QtGlobal>
+#include <functional>
 
 class TIdleTimeProvider {
 public:
   virtual ~TIdleTimeProvider() = default;
   virtual quint64 IdleMilliseconds() = 0;
+  // The desktop's idle counters grow with the clock between two inputs and
+  // drop to zero on input, so a value read once plus the time since is an
+  // upper bound of the idle time now. A provider that can jump says false.
+  virtual bool GrowsWithClock() const { return false; }
 };
 
 // Not owned; nullptr means "no provider" (the user counts as present).
 void SetIdleTimeProvider(TIdleTimeProvider* Provider);
 TIdleTimeProvider* IdleTimeProvider();
 
+// Whether the user has been idle for more than LimitSeconds whole seconds.
+// A provider that grows with the clock is asked again only once its last
+// answer plus the time since could pass the limit: while the user works, the
+// desktop is asked about once per limit instead of on every call.
+bool UserIdleLongerThan(quint32 LimitSeconds);
+// The clock of that bound in milliseconds, counting suspended time; tests
+// put in their own (an empty function restores the system's).
+void SetIdleClockForTesting(std::function<quint64()> Clock);
+
 // A provider whose idle time the test sets.
 class TFakeIdleTime : public TIdleTimeProvider {
 public:
-  quint64 IdleMilliseconds() override { return FIdleMs; }
+  quint64 IdleMilliseconds() override
+  {
+    ++FQueries;
+    return FIdleMs;
+  }
+  bool GrowsWithClock() const override { return FGrowsWithClock; }
   void SetIdleSeconds(quint64 Seconds) { FIdleMs = Seconds * 1000; }
   void SetIdleMilliseconds(quint64 MS) { FIdleMs = MS; }
+  void SetGrowsWithClock(bool Grows) { FGrowsWithClock = Grows; }
+  int Queries() const { return FQueries; }
 
 private:
   quint64 FIdleMs = 0;
+  bool FGrowsWithClock = false;
+  int FQueries = 0;
 };

@@ -16,6 +16,7 @@ public:
   ~TX11IdleTime() override;
   bool Available() const { return FDisplay != nullptr; }
   quint64 IdleMilliseconds() override;
+  bool GrowsWithClock() const override { return true; }
 
 private:
   void* FDisplay = nullptr;  // the X display connection, owned
@@ -31,6 +32,7 @@ public:
   // Asks once; false when the service doesn't answer.
   bool Available();
   quint64 IdleMilliseconds() override;
+  bool GrowsWithClock() const override { return true; }
   QString Service() const { return FService; }
 
 private:

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -121,6 +122,41 @@ TEST_F(MainDlgTest, CountdownPromptsAfterTheFullIntervalAndSnoozes)
   EXPECT_EQ(D.lCountDown->text(), QStringLiteral("00:29:59"));
   EXPECT_TRUE(D.Timer->isActive());
   EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - 00:29:59"));
+}
+
+TEST_F(MainDlgTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
+{
+  // The desktop's idle time grows with the clock: after an answer, the next
+  // question is due only when the limit could have been passed since.
+  quint64 Now = 1000000;
+  const quint64 Start = Now;
+  SetIdleClockForTesting([&Now] { return Now; });
+  const auto RestoreClock = qScopeGuard([] { SetIdleClockForTesting({}); });
+  Idle.SetGrowsWithClock(true);
+  WriteSettings(QStringLiteral("[Settings]\r\nIdleTime=5\r\nExerciseIntervall=20\r\n"));
+  TMainDlg& D = Create();  // asks once: idle 0
+  const int Before = D.SecondsToGo;
+  auto Seconds = [&](int N, bool UserAway) {
+    for (int I = 0; I < N; ++I) {
+      Now += 1000;
+      Idle.SetIdleMilliseconds(UserAway ? Now - Start : 0);
+      D.TimerTimer();
+    }
+  };
+  Seconds(300, true);
+  EXPECT_EQ(Idle.Queries(), 1);
+  EXPECT_EQ(D.SecondsToGo, Before - 300);
+  Seconds(1, true);  // 301 s away: more than five minutes
+  EXPECT_EQ(Idle.Queries(), 2);
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
+  Seconds(3, true);  // while away, every second asks, to see the return at once
+  EXPECT_EQ(Idle.Queries(), 5);
+  EXPECT_EQ(D.SecondsToGo, Before - 300);
+  Seconds(1, false);
+  EXPECT_EQ(D.SecondsToGo, Before - 301);
+  Seconds(299, false);
+  EXPECT_EQ(Idle.Queries(), 6);  // back at work: the next question in five minutes
+  EXPECT_EQ(D.SecondsToGo, Before - 600);
 }
 
 TEST_F(MainDlgTest, IdleUserStopsTheCountdown)
