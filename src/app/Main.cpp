@@ -131,6 +131,7 @@ void TMainDlg::FormCreate()
   QFont CountFont = lCountDown->font();
   CountFont.setFamily(font().family());
   lCountDown->setFont(CountFont);
+  lCountDown->setFixedHeight(QFontMetrics(CountFont).height());
   btnSettings->setText(QStringLiteral("Eigene Übungen einstellen..."));
   pcMain->setCurrentWidget(tsTimer);
   ActivePauseCount = 0;
@@ -465,7 +466,11 @@ QWidget* TMainDlg::BuildRightPanel()
   F.setBold(true);
   lCountDown->setFont(F);
   lCountDown->setAccessibleName(QStringLiteral("Verbleibende Zeit"));
-  Shape->addWidget(lCountDown);
+  // A fixed size: the text changes every second, and a label whose size may
+  // change makes the panel lay itself out anew each time.
+  const QMargins Frame = Layout->contentsMargins() + Shape->contentsMargins() + QMargins(1, 1, 1, 1);
+  lCountDown->setFixedWidth(Panel->width() - Frame.left() - Frame.right());
+  Shape->addWidget(lCountDown, 0, Qt::AlignCenter);
   Layout->addWidget(shpNotRunning);
   btnTogglePause = new QToolButton(Panel);
   btnTogglePause->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
