@@ -15,3 +15,5 @@ target_sources(mvt_gui PRIVATE
   platform/SessionEnd.h platform/SessionEnd.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
+target_sources(mvt_gui PRIVATE
+  platform/WebContentView.h platform/WebContentView.cpp)
