@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -40,7 +41,8 @@ QString PhotoFile()
         Line[X] = qRgb((X * 7 + Y) & 255, (Y * 5 + X / 3) & 255, (X ^ Y) & 255);
     }
     QPainter(&Img).fillRect(1200, 800, 600, 400, MARKER);
-    Img.save(Path, "JPG", 90);
+    if (!Img.save(Path, "JPG", 90))
+      qWarning() << "photo not written" << Path;
   }
   return Path;
 }
@@ -64,6 +66,7 @@ double FirstFrameMs(const QString& File)
   Ex.SetCaption(QStringLiteral("Übung"));
   Ex.SetText(QStringLiteral("Langsam und ruhig."));
   TExercisesDlg Dlg;
+  Dlg.SetExercise(&Ex);
   QElapsedTimer Clock;
   double Result = -1;
   QTimer Poll;
@@ -73,7 +76,7 @@ double FirstFrameMs(const QString& File)
       Dlg.reject();
       return;
     }
-    QWidget* Medium = Dlg.Chrome() ? Dlg.Chrome()->Widget() : Dlg.iExcercise;
+    QWidget* Medium = Dlg.Chrome() ? Dlg.Chrome()->Widget() : static_cast<QWidget*>(Dlg.iExcercise);
     if (!Dlg.isVisible() || Medium->isHidden())
       return;
     const QRect Shown = QRect(Medium->mapTo(&Dlg, QPoint(0, 0)), Medium->size()).intersected(Dlg.rect());

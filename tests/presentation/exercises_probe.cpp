@@ -3,8 +3,10 @@
 // Usage: exercises_probe KIND MEDIUM DESCRIPTOR OUT.png [DELAY_MS]
 //   KIND: activepause | eyerelaxing | redizarud | fitnesstip; MEDIUM may be
 //   "-" for none; DESCRIPTOR is the exercise's INI file or "-".
+//   MVT_PROBE_APPDIR names another program folder (for its Data/Images).
 #include "platform/WebContentView.h"
 #include "presentation/Exercises.h"
+#include "util/VYUtil.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
   PrepareWebContentView();
   QApplication App(argc, argv);
   SetWebContentModulePath(QCoreApplication::applicationDirPath() + QStringLiteral("/../libmvt_webview.so"));
+  // The program folder whose Data/Images has the logo and icons, if not the build's.
+  if (!qEnvironmentVariableIsEmpty("MVT_PROBE_APPDIR"))
+    SetAppDirForTesting(qEnvironmentVariable("MVT_PROBE_APPDIR"));
 
   const QString Kind = QString::fromLocal8Bit(argv[1]);
   const QString Medium = QString::fromLocal8Bit(argv[2]);
