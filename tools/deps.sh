@@ -5,10 +5,16 @@ MVT_BUILD_PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libmpg123-dev libsndfile1-dev libxss-dev qt6-webengine-dev
+  mpg123  # libout123's output modules (PulseAudio, ALSA) ship with it; also the decode benchmark's reference
 )
 MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
+)
+# Only for regenerating the shipped content (tools/content/); the generated
+# files are committed, so neither a build nor the tests need these.
+MVT_CONTENT_PACKAGES=(
+  python3 python3-numpy python3-pil librsvg2-bin sox lame fonts-dejavu-core chromium
 )
 
 ensure_packages() {

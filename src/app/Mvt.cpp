@@ -1,26 +1,64 @@
-// Movanto's main routine.
+// Movanto's main routine: one instance per user, the main window in the
+// notification area, an orderly end with the session.
+#include "app/Main.h"
+#include "app/SingleInstance.h"
+#include "platform/AudioOutput.h"
+#include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
+#include "platform/SessionEnd.h"
+#include "presentation/SoundChannels.h"
 #include "util/VYUtil.h"
+#include "util/VYUtilWin.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
+  // Windows must be placed and kept on top, which Wayland doesn't allow
+  // clients: use XWayland unless the user chose a platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
   QApplication::setApplicationDisplayName(QStringLiteral("Movanto"));
   QApplication::setApplicationVersion(QStringLiteral("3.5"));
+  QApplication::setQuitOnLastWindowClosed(false);
   SetLocalFormat();
+  QTranslator QtGerman;
+  if (QtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&QtGerman);
   TQtMessageBoxHandler Boxes;
   SetMessageBoxHandler(&Boxes);
 
-  QLabel Window(QStringLiteral("Movanto 3.5"));
-  Window.setMinimumSize(320, 120);
-  Window.setAlignment(Qt::AlignCenter);
-  Window.show();
-  const int Result = App.exec();
+  int Result = 0;
+  if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
+    InstallSoundCardProbe();
+    InstallSoundPlayerChannels();
+    std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
+    SetIdleTimeProvider(Idle.get());
+    {
+      TMainDlg MainDlg;
+      SetMainFormVY(&MainDlg);
+      MainDlg.SetTitle();
+      QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
+                       &TMainDlg::RestoreFromTray);
+      TSessionEndWatcher SessionEnd;
+      QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
+      MainDlg.ShowTrayIcon();
+      MainDlg.StartTimer(true);
+      if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
+        MainDlg.show();
+      Result = App.exec();
+      SetMainFormVY(nullptr);
+    }
+    SetIdleTimeProvider(nullptr);
+  }
+  SingleInstanceClose();
   SetMessageBoxHandler(nullptr);
   return Result;
 }

@@ -18,12 +18,6 @@ class TSpecialFolders;
 enum TSettingsDirType { sdSettingsCurrentUser, sdSettingsAllUser, sdProg, sdUserDefined };
 enum TPathCase { pcDontCare, pcLower, pcUpper, pcUpperName };
 
-// A folder operation was called before LoadFromReg: a programming error.
-class EAssertionFailed : public TMessageError<std::logic_error> {
-public:
-  using TMessageError::TMessageError;
-};
-
 int SettingsDirToInt(TSettingsDirType Value);
 TSettingsDirType IntToSettingsDir(int Value);  // unknown codes give sdSettingsCurrentUser
 // Empty stays empty; a bare drive gets its separator; a root stays;

@@ -7,6 +7,7 @@
 #include "storage/IniFiles.h"
 #include "storage/VyIni.h"
 #include "util/Persistent.h"
+#include "util/VYTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -17,17 +18,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-// An exception that keeps its message as a QString.
-template <class Base>
-class TMessageError : public Base {
-public:
-  explicit TMessageError(const QString& Msg) : Base(Msg.toStdString()), FMessage(Msg) {}
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
-};
 
 // Raised by the lists for an invalid index or a misuse.
 class EListError : public TMessageError<std::runtime_error> {

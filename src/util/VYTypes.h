@@ -18,6 +18,23 @@ enum TContentType {
 
 enum TNullOrder { noAuto, noFirst, noLast };
 
+// An exception that keeps its message as a QString.
+template <class Base>
+class TMessageError : public Base {
+public:
+  explicit TMessageError(const QString& Msg) : Base(Msg.toStdString()), FMessage(Msg) {}
+  QString Message() const { return FMessage; }
+
+private:
+  QString FMessage;
+};
+
+// A programming error found at run time (a wrong wiring, a call out of order).
+class EAssertionFailed : public TMessageError<std::logic_error> {
+public:
+  using TMessageError::TMessageError;
+};
+
 // Raised when a text doesn't convert to the value asked for.
 class EConvertError : public std::runtime_error {
 public:

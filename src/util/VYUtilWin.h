@@ -35,16 +35,6 @@ class TUpDown;
 // Which colour of a picture counts as transparent.
 enum TTransparentModeEx { tmPixelTopLeft, tmPixelBottomLeft, tmColor, tmNone };
 
-// A programming error found at run time (a wrong control wiring).
-class EAssertionFailed : public std::logic_error {
-public:
-  explicit EAssertionFailed(const QString& Msg) : std::logic_error(Msg.toStdString()), FMessage(Msg) {}
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
-};
-
 // ---------------------------------------------------------------- application window and forms
 
 // The window that stands for the application in the task bar; nullptr clears it.
