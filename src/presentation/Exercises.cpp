@@ -6,6 +6,7 @@
 #include "platform/FileNoCase.h"
 #include "platform/SoundChannel.h"
 #include "platform/WebContentView.h"
+#include "util/VYMessages.h"
 #include "util/VYUtil.h"
 #include "util/VYUtilWin.h"
 
@@ -463,7 +464,12 @@ void TExercisesDlg::AskForExercise(TExerciseType ExerciseType)
     return;
   // The main window leaves the exercise as it is when there is no other one.
   OnGetNextExercise(this, ExerciseType, FExercise);
-  DisplayExercise();
+  try {
+    DisplayExercise();
+  } catch (const std::exception& E) {
+    // Such as a missing decoder library for the music: said, and the window stays.
+    ShowErrorMsg(QString::fromUtf8(E.what()));
+  }
 }
 
 void TExercisesDlg::btnNextClick()
@@ -599,4 +605,17 @@ void TExercisesDlg::mousePressEvent(QMouseEvent* Event)
   if (!childAt(Event->position().toPoint()))
     QApplication::beep();
   QDialog::mousePressEvent(Event);
+}
+
+// ---------------------------------------------------------------- opening the window
+
+void ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                      const TGetExerciseEvent& OnGetNextExercise)
+{
+  TExercisesDlg Dlg;
+  Dlg.SetExercise(Exercise);
+  Dlg.SetSettings(&Settings);
+  Dlg.SetSoundSource(SoundSource);
+  Dlg.OnGetNextExercise = OnGetNextExercise;
+  Dlg.Execute();
 }

@@ -136,3 +136,8 @@ private:
   TContentBox FContent;
   bool FHasContentFile = false;
 };
+
+// Shows Exercise in a new exercise window until the user closes it; skip and
+// tip ask OnGetNextExercise. The main window opens its exercises through this.
+void ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                      const TGetExerciseEvent& OnGetNextExercise);

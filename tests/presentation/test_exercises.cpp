@@ -2,6 +2,7 @@
 // browser view life, background music and cursor hiding. The browser view
 // is a stand-in here; test_exercises_web runs the real one.
 #include "app/SettingsObj.h"
+#include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "controls/VYButton.h"
 #include "controls/VyHTMLLabel.h"
@@ -467,6 +468,74 @@ TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
     EXPECT_LT(T.elapsed(), 4000) << FromView;
     EXPECT_FALSE(Dlg.isVisible());
   }
+}
+
+// ---------------------------------------------------------------- opening through the main window's hook
+
+TEST_F(ExercisesDlgTest, MainWindowHookRunsTheWindowWithItsInputs)
+{
+  TExerciseList Music;
+  auto Song = MakeExercise(Dir.Path(QStringLiteral("Sternenklang.mp3")), etSound);
+  Song->SetID(QStringLiteral("Sternenklang"));
+  Music.Add(std::move(Song));
+  TSettings Settings;
+  Settings.AllowBackgroundMusic = true;
+  auto First = MakeExercise(Picture(QStringLiteral("meer.png"), 640, 360), etRedizarud);
+  auto Second = MakeExercise(Picture(QStringLiteral("see.png"), 640, 360), etRedizarud);
+  QList<TExerciseType> Asked;
+  QTimer::singleShot(0, [&] {
+    auto* Dlg = qobject_cast<TExercisesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(Dlg, nullptr);
+    EXPECT_EQ(Dlg->Exercise(), First.get());
+    EXPECT_EQ(Dlg->Settings(), &Settings);
+    EXPECT_EQ(Dlg->SoundSource(), &Music);
+    Dlg->btnNextClick();
+    EXPECT_EQ(Dlg->Exercise(), Second.get());
+    Dlg->btnCloseRedizarud->click();
+  });
+  ShowExercisesDlg(First.get(), Settings, &Music,
+                   [&](QObject*, TExerciseType Type, TExercise*& AExercise) {
+                     Asked << Type;
+                     AExercise = Second.get();
+                   });
+  EXPECT_EQ(Asked, QList<TExerciseType>{etRedizarud});
+  // The one song is drawn for the first picture; the new cycle gives it again for the second.
+  const QString SongFile = Dir.Path(QStringLiteral("Sternenklang.mp3"));
+  EXPECT_EQ(Sound.Events, (QStringList{QStringLiteral("play %1 loop").arg(SongFile),
+                                       QStringLiteral("play %1 loop").arg(SongFile), QStringLiteral("stop")}));
+}
+
+TEST_F(ExercisesDlgTest, SoundErrorOnSkipIsShownAndTheWindowStays)
+{
+  class TFailingChannel : public TSoundChannel {
+  public:
+    void Play(const QString&, bool) override { throw std::runtime_error("MPEG DLL kann nicht geladen werden"); }
+    void Stop() override {}
+  };
+  SetSoundChannelFactory([] { return std::make_unique<TFailingChannel>(); });
+  TExerciseList Music;
+  auto Song = MakeExercise(Dir.Path(QStringLiteral("Sternenklang.mp3")), etSound);
+  Song->SetID(QStringLiteral("Sternenklang"));
+  Music.Add(std::move(Song));
+  TSettings Settings;
+  Settings.AllowBackgroundMusic = true;
+  auto Pause = MakeExercise(QString(), etActivePause);
+  auto Redizarud = MakeExercise(Picture(QStringLiteral("meer.png"), 640, 360), etRedizarud);
+  TExercisesDlg Dlg;
+  Dlg.SetSettings(&Settings);
+  Dlg.SetSoundSource(&Music);
+  Show(Dlg, Pause.get());
+  Dlg.show();
+  Dlg.OnGetNextExercise = [&](QObject*, TExerciseType, TExercise*& AExercise) { AExercise = Redizarud.get(); };
+  TMessagesGuard Messages;
+  Dlg.btnNextClick();
+  ASSERT_EQ(Messages.Boxes.Shown.size(), 1);
+  EXPECT_EQ(Messages.Boxes.Shown[0].Text, QStringLiteral("MPEG DLL kann nicht geladen werden"));
+  EXPECT_TRUE(Dlg.isVisible());
+  EXPECT_EQ(Dlg.Exercise(), Redizarud.get());
+
+  // Opened by the main window, the error reaches the caller.
+  EXPECT_THROW(ShowExercisesDlg(Redizarud.get(), Settings, &Music, {}), std::runtime_error);
 }
 
 // ---------------------------------------------------------------- music and cursor
