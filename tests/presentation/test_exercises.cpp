@@ -93,6 +93,14 @@ protected:
     return Ex;
   }
 
+  // A song of the music catalogue (the file need not exist).
+  void AddMusic(TExerciseList& Music, const QString& Name)
+  {
+    auto Song = MakeExercise(Dir.Path(Name), etSound);
+    Song->SetID(Name);
+    Music.Add(std::move(Song));
+  }
+
   // Lays out Ex in a window of the given size.
   void Show(TExercisesDlg& Dlg, TExercise* Ex, QSize Size = {1920, 1080})
   {
@@ -475,9 +483,7 @@ TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
 TEST_F(ExercisesDlgTest, MainWindowHookRunsTheWindowWithItsInputs)
 {
   TExerciseList Music;
-  auto Song = MakeExercise(Dir.Path(QStringLiteral("Sternenklang.mp3")), etSound);
-  Song->SetID(QStringLiteral("Sternenklang"));
-  Music.Add(std::move(Song));
+  AddMusic(Music, QStringLiteral("Sternenklang.mp3"));
   TSettings Settings;
   Settings.AllowBackgroundMusic = true;
   auto First = MakeExercise(Picture(QStringLiteral("meer.png"), 640, 360), etRedizarud);
@@ -514,9 +520,7 @@ TEST_F(ExercisesDlgTest, SoundErrorOnSkipIsShownAndTheWindowStays)
   };
   SetSoundChannelFactory([] { return std::make_unique<TFailingChannel>(); });
   TExerciseList Music;
-  auto Song = MakeExercise(Dir.Path(QStringLiteral("Sternenklang.mp3")), etSound);
-  Song->SetID(QStringLiteral("Sternenklang"));
-  Music.Add(std::move(Song));
+  AddMusic(Music, QStringLiteral("Sternenklang.mp3"));
   TSettings Settings;
   Settings.AllowBackgroundMusic = true;
   auto Pause = MakeExercise(QString(), etActivePause);
@@ -543,11 +547,8 @@ TEST_F(ExercisesDlgTest, SoundErrorOnSkipIsShownAndTheWindowStays)
 TEST_F(ExercisesDlgTest, MusicStartsLoopedOnlyForARedizarud)
 {
   TExerciseList Music;
-  for (const char* Name : {"Abendwellen.mp3", "Morgenruhe.mp3"}) {
-    auto Song = MakeExercise(Dir.Path(QString::fromLatin1(Name)), etSound);
-    Song->SetID(QString::fromLatin1(Name));
-    Music.Add(std::move(Song));
-  }
+  for (const char* Name : {"Abendwellen.mp3", "Morgenruhe.mp3"})
+    AddMusic(Music, QString::fromLatin1(Name));
   TExerciseList NoMusic;
   TSettings Allowed, Forbidden;
   Allowed.AllowBackgroundMusic = true;
