@@ -1,5 +1,6 @@
 // Shows one exercise in the exercise window on the current X display and
-// saves what the screen shows after a while, then closes it.
+// saves what the screen shows after a while, then closes it; says so when
+// the user closed it first.
 // Usage: exercises_probe KIND MEDIUM DESCRIPTOR OUT.png [DELAY_MS]
 //   KIND: activepause | eyerelaxing | redizarud | fitnesstip; MEDIUM may be
 //   "-" for none; DESCRIPTOR is the exercise's INI file or "-".
@@ -48,11 +49,16 @@ int main(int argc, char** argv)
                                                              : etActivePause);
   TExercisesDlg Dlg;
   Dlg.SetExercise(&Ex);
+  bool TimedOut = false;
   QTimer::singleShot(Delay, &Dlg, [&] {
+    TimedOut = true;
     const bool Saved = QGuiApplication::primaryScreen()->grabWindow(0).save(Out);
     std::printf("%s %s\n", Saved ? "saved" : "not saved", qPrintable(Out));
     Dlg.reject();
   });
   Dlg.Execute();
+  if (!TimedOut)
+    std::printf("closed by the user after %d s\n", Dlg.Seconds());
+  std::fflush(stdout);
   return 0;
 }
