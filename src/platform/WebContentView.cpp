@@ -53,6 +53,11 @@ TWebContentView* CreateWebContentView(QWidget* Parent)
 {
   if (State().Factory)
     return State().Factory(Parent);
+  // The engine crashes when the sharing wasn't asked for before start.
+  if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+    qCWarning(lcWebView) << "web pages need PrepareWebContentView() before the application is created";
+    return nullptr;
+  }
   const TCreateWebContentViewFunc Create = ModuleEntry();
   return Create ? Create(Parent) : nullptr;
 }

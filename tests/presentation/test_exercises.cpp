@@ -452,6 +452,20 @@ TEST_F(ExercisesDlgTest, WithoutTheBrowserModuleAPageShowsItsTextOnly)
   EXPECT_EQ(Dlg.pExcercise->x(), RoundEven((1366 - 319) * 0.5));
 }
 
+TEST_F(ExercisesDlgTest, WithoutEngineSetUpAtStartThePageIsNotLoaded)
+{
+  // This program never asked for the engine's OpenGL sharing before start;
+  // loading the engine now would crash it.
+  ASSERT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+  SetWebContentViewFactory({});
+  auto Ex = MakeExercise(Page(QStringLiteral("a.htm")), etActivePause);
+  TExercisesDlg Dlg;
+  Show(Dlg, Ex.get(), {1366, 768});
+  EXPECT_EQ(Dlg.Chrome(), nullptr);
+  EXPECT_FALSE(Dlg.HasContentFile());
+  EXPECT_FALSE(WebContentModuleLoaded());
+}
+
 TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
 {
   auto Ex = MakeExercise(Page(QStringLiteral("a.htm")), etActivePause);
