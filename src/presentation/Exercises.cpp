@@ -429,6 +429,7 @@ bool TExercisesDlg::ShowPicture(int MaxContentWidth, int MaxContentHeight)
   if (Picture.size() != Size)
     Picture = Picture.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   iExcercise->setPixmap(QPixmap::fromImage(std::move(Picture)));
+  iExcercise->setAccessibleName(FExercise->Caption());
   iExcercise->resize(Size);
   CTRL_AlignM(iExcercise, this, 0, 0.5);
   FContent.Top = iExcercise->y();
