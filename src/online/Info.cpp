@@ -28,8 +28,7 @@ public:
 }
 
 TVyProgInfo::TVyProgInfo(const TProgramInfo& AInfo, const TMakerInfo& AMaker)
-    : Info(AInfo), Maker(AMaker), GermanSystem(QLocale::system().language() == QLocale::German),
-      FAddress(AMaker.Address), FPhoneFax(AMaker.PhoneFax)
+    : Info(AInfo), Maker(AMaker), GermanSystem(QLocale::system().language() == QLocale::German)
 {
 }
 
@@ -111,10 +110,11 @@ void TVyProgInfo::RefreshContactData()
     FAddress = QStringList{kAddressFallback};
     return;
   }
-  FAddress.clear();
+  QStringList Lines;
   for (const char* Key : {"street", "city", "country"})
     if (const QString V = Values.value(QLatin1String(Key)); !V.isEmpty())
-      FAddress.append(V);
+      Lines.append(V);
+  FAddress = Lines;
   if (Maker.PhoneFax.isEmpty())
     FPhoneFax = (GermanSystem ? QStringLiteral("Tel") : QStringLiteral("Phone")) + QStringLiteral(": ") +
                 Values.value(QStringLiteral("phone")) + QStringLiteral("\nFax: ") + Values.value(QStringLiteral("fax"));

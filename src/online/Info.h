@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -67,8 +68,9 @@ public:
   // next showing tries again.
   void RefreshContactData();
   bool ContactRefreshed() const { return FContactRefreshed; }
-  QStringList Address() const { return FAddress; }
-  QString PhoneFax() const { return FPhoneFax; }
+  // The address and phone lines: from the contact file once it was read, else as shipped.
+  QStringList Address() const { return FAddress.value_or(Maker.Address); }
+  QString PhoneFax() const { return FPhoneFax.value_or(Maker.PhoneFax); }
 
   // Shows the about box with AdditionalComment after the comment, refreshing
   // the contact data first.
@@ -83,8 +85,8 @@ public:
 
 private:
 
-  QStringList FAddress;
-  QString FPhoneFax;
+  std::optional<QStringList> FAddress;
+  std::optional<QString> FPhoneFax;
   bool FContactRefreshed = false;
   std::unique_ptr<THttpTextFetcher> FOwnFetcher;
   TTextFetcher* FFetcher = nullptr;

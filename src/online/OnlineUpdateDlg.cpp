@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,6 +28,28 @@ constexpr int kClientWidth = 604;
 constexpr int kBottomHeight = 55;
 constexpr int kScrollWidth = 427;
 constexpr int kScrollHeight = 110;
+
+// The update texts use FONT sizes above the seven HTML steps as point sizes
+// ("Weitere Neuigkeiten" in 11 points); the rich-text engine would take them
+// as steps and draw a giant heading.
+QString FontPointSizes(const QString& Html)
+{
+  static const QRegularExpression Size(QStringLiteral("(<font\\b[^>]*?)\\bsize\\s*=\\s*([\"']?)(\\d+)\\2"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString Out;
+  qsizetype Last = 0;
+  for (auto It = Size.globalMatch(Html); It.hasNext();) {
+    const auto M = It.next();
+    const int Points = M.captured(3).toInt();
+    if (Points <= 7)
+      continue;
+    Out += QStringView(Html).mid(Last, M.capturedStart() - Last);
+    Out += M.captured(1) + QStringLiteral("style=\"font-size:%1pt\"").arg(Points);
+    Last = M.capturedEnd();
+  }
+  Out += QStringView(Html).mid(Last);
+  return Out;
+}
 }
 
 TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& ProgramName, const QString& Version,
@@ -161,7 +184,7 @@ void TOnlineUpdateDlg::FormShow()
 
 void TOnlineUpdateDlg::ShowInfo(const QString& Html)
 {
-  lInfo->SetText(Html);
+  lInfo->SetText(FontPointSizes(Html));
   FScrollContent->resize(kScrollWidth, std::max(kScrollHeight, lInfo->y() + lInfo->height()));
   // The text may now need the vertical bar: the content keeps clear of it.
   const int BarWidth = FScrollContent->height() > kScrollHeight ? scMain->verticalScrollBar()->sizeHint().width() : 0;

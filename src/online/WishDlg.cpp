@@ -144,6 +144,15 @@ void TWishDlg::showEvent(QShowEvent* Event)
   const int ButtonWidth = std::max({200, btnFeedback->sizeHint().width(), btnContact->sizeHint().width()});
   btnFeedback->resize(ButtonWidth, btnFeedback->height());
   btnContact->resize(ButtonWidth, btnContact->height());
+  // A wide desktop font widens the dialog rather than cutting texts off.
+  int Width = kClientWidth;
+  for (QWidget* W : std::initializer_list<QWidget*>{lFeedback, Label4, Label7, Label1, Label8, Label3, btnFeedback,
+                                                    btnContact})
+    Width = std::max(Width, W->x() + W->width() + 16);
+  setFixedSize(Width, kClientHeight);
+  pBottom->setGeometry(0, kClientHeight - kBottomHeight, Width, kBottomHeight);
+  Bevel1->setGeometry(0, 0, Width, 2);
+  Button1->move(Width - 12 - Button1->width(), Button1->y());
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
     move(Screen->availableGeometry().center() - rect().center());
 }

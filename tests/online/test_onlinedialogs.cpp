@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,10 @@ TEST_F(OnlineDialogsTest, CheckShowsProgressAndTheResult)
     EXPECT_TRUE(Dlg.btnUpdate->isEnabled());
     EXPECT_TRUE(Dlg.lInfo->Text().startsWith(QStringLiteral("<font xxxxsize=\"12\">Die <b>neue Version 3.6")));
     EXPECT_TRUE(Dlg.lInfo->PlainText().contains(QStringLiteral("Neues Video")));
+    // "Weitere Neuigkeiten" is set in 11 points, not blown up as an HTML size step.
+    const QTextCursor Head = Dlg.lInfo->Document()->find(QStringLiteral("Weitere Neuigkeiten"));
+    ASSERT_FALSE(Head.isNull());
+    EXPECT_EQ(Head.charFormat().font().pointSize(), 11);
     // The result scrolls inside its box.
     EXPECT_GT(Dlg.lInfo->height(), Dlg.scMain->height());
     EXPECT_EQ(Dlg.FNewLastMsgID, 9);
@@ -297,6 +302,8 @@ TEST_F(AboutBoxTest, ColumnsAndEdges)
   ProgInfo.Maker.PhoneFax = QStringLiteral("Tel: +49 69 90009-120\nFax: +49 69 90009-129");
   TInfoForm Form(ProgInfo, QString());
   Form.show();
+  EXPECT_EQ(Form.lTelFax->text(), ProgInfo.Maker.PhoneFax);
+  EXPECT_GT(Form.lTelFax->width(), 0);
   const int Col = std::max(Form.lAnschrift->width(), Form.lHomepage->width());
   EXPECT_EQ(Form.lTelFax->x(), Col + Form.lAnschrift->x() + TInfoForm::SPACE_COL);
   EXPECT_EQ(Form.lEMail->x(), Col + Form.lHomepage->x() + TInfoForm::SPACE_COL);
@@ -407,6 +414,8 @@ TEST(WishDialog, TextsFeedbackPageAndContact)
   EXPECT_EQ(Dlg.btnContact->text(), QStringLiteral("Kontakt mit uns aufnehmen"));
   EXPECT_EQ(Dlg.Button1->text(), QStringLiteral("Schließen"));
   EXPECT_EQ(Dlg.Label2->text(), QStringLiteral("Like!"));
+  for (QWidget* W : std::initializer_list<QWidget*>{Dlg.Label3, Dlg.btnContact, Dlg.Button1})
+    EXPECT_LE(W->mapTo(&Dlg, QPoint(W->width(), 0)).x(), Dlg.width()) << qPrintable(W->objectName());  // nothing cut off
 
   TUrlRecorder Urls;
   Dlg.btnFeedback->click();
