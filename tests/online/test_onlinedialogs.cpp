@@ -218,6 +218,25 @@ TEST_F(OnlineDialogsTest, AutomaticCheckWithNothingNewOpensNoWindow)
   EXPECT_EQ(Title, QStringLiteral("Wünsche/Feedback"));
 }
 
+TEST_F(OnlineDialogsTest, TimeOutIsShownByHandAndSilentAutomatically)
+{
+  Server.Silence("/updates.txt");
+  Fetcher = TLocalServer::TrustingFetcher(300);
+  Update->SetFetcher(Fetcher.get());
+  RunUpdateDialog([&](TOnlineUpdateDlg& Dlg) {
+    Dlg.btnUpdate->click();
+    EXPECT_TRUE(Dlg.lInfo->PlainText().contains(QStringLiteral("Zeitüberschreitung")));
+    EXPECT_TRUE(Dlg.btnUpdate->isEnabled());
+  });
+  int Shown = 0;
+  Dialogs->ProgInfo.RunModal = [&](QDialog&) { ++Shown; };
+  Store(QStringLiteral("LastCheck"), QStringLiteral("2000-01-01 00:00:00"));
+  Update->Execute(false);
+  EXPECT_EQ(Server.Requests.value("/updates.txt"), 2);
+  EXPECT_EQ(Shown, 0);
+  EXPECT_NE(Stored(QStringLiteral("LastCheck")), QStringLiteral("2000-01-01 00:00:00"));
+}
+
 TEST(HttpFetcherLimits, SlowAndHugeAnswersEndWithAnError)
 {
   TLocalServer Server;
