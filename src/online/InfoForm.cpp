@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace {
@@ -86,6 +87,10 @@ TInfoForm::TInfoForm(TVyProgInfo& Info, const QString& AdditionalComment, QWidge
   Image1->setGeometry(0, 0, 32, 32);
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setToolTip(QStringLiteral("Informationen über Programm und System kopieren"));
+  Image1->setAccessibleName(Image1->toolTip());
+  // The keyboard's way to the same copy.
+  auto* Copy = new QShortcut(QKeySequence::Copy, this);
+  connect(Copy, &QShortcut::activated, this, &TInfoForm::btnSysInfoClick);
   const QPixmap Icon(Info.IconFile());
   if (!Icon.isNull())
     Image1->setPixmap(Icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));

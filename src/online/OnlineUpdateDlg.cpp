@@ -72,6 +72,7 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
   const QPixmap Picture(FindFileNoCase(AppDirAnd(QStringLiteral("Data/Images/movanto_128.png"))));
   if (!Picture.isNull())
     Image1->setPixmap(Picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  Image1->setAccessibleName(QStringLiteral("Bildquelle anzeigen"));
   Image1->installEventFilter(this);
 
   lDesc = new QLabel(this);

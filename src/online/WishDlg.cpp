@@ -97,6 +97,7 @@ TWishDlg::TWishDlg(TVyProgInfo& Info, QWidget* Parent) : QDialog(Parent), FInfo(
     L->installEventFilter(this);
   }
   Image1->setToolTip(QStringLiteral("Bewertungsseite öffnen"));
+  Image1->setAccessibleName(Image1->toolTip());
 
   lFeedback = TextLabel(this, QStringLiteral("lFeedback"), QString(), 44, true);
   Label4 = TextLabel(this, QStringLiteral("Label4"), QStringLiteral("Zeigen Sie es mit einem Klick!"), 72);
