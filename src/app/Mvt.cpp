@@ -8,6 +8,7 @@
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
+#include "online/OnlineDialogs.h"
 #include "platform/WebContentView.h"
 #include "presentation/Exercises.h"
 #include "presentation/SoundChannels.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     SetIdleTimeProvider(Idle.get());
     {
       TMainDlg MainDlg;
+      InstallOnlineDialogs(MainDlg.Hooks, MainDlg.ProgramInfo());
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
