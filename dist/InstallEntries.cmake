@@ -7,6 +7,8 @@
 #   - the cache variable MVT_AUTOSTART_DIR given when configuring,
 #   - /etc/xdg/autostart for the prefixes /usr and /usr/local: desktops read
 #     autostart entries for all users only from there ($XDG_CONFIG_DIRS),
+#   - the user's own autostart folder for the prefix ~/.local (an install
+#     for one user),
 #   - <prefix>/etc/xdg/autostart for any other prefix (a private install that
 #     needs no root; link the entry into ~/.config/autostart to use it).
 
@@ -20,6 +22,12 @@ elseif(NOT "${MVT_AUTOSTART_DIR_CONFIGURED}" STREQUAL "")
   set(AutostartDir "${MVT_AUTOSTART_DIR_CONFIGURED}")
 elseif(Prefix STREQUAL "/usr" OR Prefix STREQUAL "/usr/local")
   set(AutostartDir "/etc/xdg/autostart")
+elseif(NOT "$ENV{HOME}" STREQUAL "" AND Prefix STREQUAL "$ENV{HOME}/.local")
+  if(NOT "$ENV{XDG_CONFIG_HOME}" STREQUAL "")
+    set(AutostartDir "$ENV{XDG_CONFIG_HOME}/autostart")
+  else()
+    set(AutostartDir "$ENV{HOME}/.config/autostart")
+  endif()
 else()
   set(AutostartDir "${Prefix}/etc/xdg/autostart")
 endif()

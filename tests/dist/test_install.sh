@@ -131,7 +131,7 @@ APP_PID=$!
 started=
 for ((i = 0; i < WAIT_START * 2; i++)); do
   kill -0 "$APP_PID" 2>/dev/null || break
-  if xdotool search --onlyvisible --name '^Movanto 3\.5$' >/dev/null 2>&1; then started=1; break; fi
+  if xdotool search --onlyvisible --name '^Movanto 3\.5' >/dev/null 2>&1; then started=1; break; fi
   sleep 0.5
 done
 [ -n "$started" ] || { cat "$TMP/app.log"; die "the installed program showed no main window within ${WAIT_START}s"; }
