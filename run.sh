@@ -34,6 +34,8 @@ case "${1:-}" in
     $sudo cmake --build "$MVT_ROOT/build" --target uninstall
     ;;
   *)
+    # The web view's sandbox refuses to run as root; normal users keep it.
+    if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
     exec "$MVT_ROOT/build/movanto" "$@"
     ;;
 esac

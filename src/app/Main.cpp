@@ -2,6 +2,8 @@
 #include "app/Main.h"
 
 #include "app/SettingsObj.h"
+#include "controls/VYLabel.h"
+#include "controls/VyColorTabs.h"
 #include "controls/VyHTMLLabel.h"
 #include "platform/SoundChannel.h"
 #include "platform/UpDown.h"
@@ -133,6 +135,7 @@ void TMainDlg::FormCreate()
   pcMain->setCurrentWidget(tsTimer);
   ActivePauseCount = 0;
   pcMain->setTabVisible(piRedizarud, FSettings->ShowRedizarud);
+  ColorTabs->Pages().LoadFromPageControl(pcMain);
 
   FIniName = FPaths->IniName();
   {
@@ -201,14 +204,33 @@ void TMainDlg::BuildWindow()
   auto* Root = new QVBoxLayout(this);
   Root->setContentsMargins(0, 0, 0, 0);
   Root->setSpacing(0);
+  ColorTabs = new TVyColorTabs(this);
+  ColorTabs->SetColor(palette().color(QPalette::Window));
+  QFont TabFont = ColorTabs->font();
+  TabFont.setPointSize(11);
+  ColorTabs->setFont(TabFont);
+  ColorTabs->SetFontColor(Qt::white);
+  QList<QPixmap> TabImages;
+  for (const char* Stem : {"tab_eyerelaxing", "tab_redizarud", "tab_timer", "tab_activepause"})
+    TabImages.append(QPixmap(ImagePath(QString::fromLatin1(Stem) + QStringLiteral("_24.png"))));
+  ColorTabs->SetImages(TabImages);
+  ColorTabs->SetTabColors(ctcBlue);
+  ColorTabs->SetShowEmtpyTabsForMissingColors(false);
+  ColorTabs->SetSameSizeTabs(false);
+  ColorTabs->OnChange = [this](TVyColorTabs*) { EvVyColorTabsChange(); };
+  Root->addWidget(ColorTabs);
   auto* Middle = new QHBoxLayout;
   Middle->setContentsMargins(0, 0, 0, 0);
   pcMain = new QTabWidget(this);
   pcMain->setAccessibleName(QStringLiteral("Seiten"));
-  for (int I = 0; I < 3; ++I)
-    pcMain->addTab(BuildExercisePage(I), ImageIcon(QString::fromUtf8(kPageTexts[I].Tab)),
-                   QString::fromUtf8(kPageTexts[I].Caption));
+  const int ImageIndex[3] = {3, 0, 1};
+  for (int I = 0; I < 3; ++I) {
+    QWidget* Page = BuildExercisePage(I);
+    Page->setProperty("ImageIndex", ImageIndex[I]);
+    pcMain->addTab(Page, ImageIcon(QString::fromUtf8(kPageTexts[I].Tab)), QString::fromUtf8(kPageTexts[I].Caption));
+  }
   tsTimer = BuildTimerPage();
+  tsTimer->setProperty("ImageIndex", 2);
   pcMain->addTab(tsTimer, ImageIcon(QStringLiteral("tab_timer")), QStringLiteral("Zeitsteuerung"));
   pcMain->setFixedWidth(609);
   Middle->addWidget(pcMain);
@@ -464,10 +486,15 @@ QWidget* TMainDlg::BuildBottomBar()
   auto* Layout = new QHBoxLayout(Bar);
   Layout->setContentsMargins(16, 0, 16, 0);
   auto Link = [&](const QString& Caption, QAction* Action) {
-    auto* L = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:white\">%1</a>").arg(Caption), Bar);
-    L->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    L->setAccessibleName(Caption);
-    connect(L, &QLabel::linkActivated, Action, &QAction::trigger);
+    auto* L = new TVYLabel(Caption, Bar);
+    QFont Normal = font();
+    Normal.setUnderline(true);
+    QFont Hover = Normal;
+    Hover.setBold(true);
+    L->SetFontNormal(Normal, Qt::white);
+    L->SetFontHover(Hover, Qt::white);
+    L->SetCommandEnabled(false);
+    L->OnClick = [Action](TVYLabel*) { Action->trigger(); };
     return L;
   };
   Layout->addWidget(Link(QStringLiteral("Info über"), acAbout));

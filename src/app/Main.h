@@ -31,6 +31,7 @@ class TPrompterSoundGroup;
 class TSettings;
 class TSoundChannel;
 class TUpDown;
+class TVyColorTabs;
 class TVyHtmlLabel;
 
 // The windows the main window opens; tests and later parts of the program
@@ -107,6 +108,7 @@ public:
   void acOwnExercisesSettingsExecute();
   void btNewsletterClick();
   void MascotClick();
+  void EvVyColorTabsChange();
   static QString GetHealthDisclaimer();
 
   // ---- state (public so that tests can read it)
@@ -145,6 +147,7 @@ public:
     bool IsRedizarud = false;
   };
   TExercisePage Pages[3];
+  TVyColorTabs* ColorTabs = nullptr;
   QTabWidget* pcMain = nullptr;
   QWidget* tsTimer = nullptr;
   QLabel* Mascots[3] = {};  // iMrFeelGood, iEvi, iWilli

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 
 #include "app/SettingsObj.h"
+#include "controls/VyColorTabs.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
@@ -62,7 +63,15 @@ void TMainDlg::ShowTrayIcon()
 void TMainDlg::SetTitle()
 {
   setWindowTitle(ApplicationTitle());
-  pcMain->setCurrentIndex(piActivePause);
+  ColorTabs->SetActivePageIndexFromPageControl(piActivePause);
+  EvVyColorTabsChange();
+  ColorTabs->update();
+}
+
+void TMainDlg::EvVyColorTabsChange()
+{
+  if (TVyColorPage* Page = ColorTabs->ActivePage())
+    pcMain->setCurrentIndex(Page->SourceIndex());
 }
 
 void TMainDlg::ShowBaloon(bool ShowAlways)

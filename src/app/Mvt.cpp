@@ -1,11 +1,15 @@
 // Movanto's main routine: one instance per user, the main window in the
 // notification area, an orderly end with the session.
 #include "app/Main.h"
+#include "app/Settings.h"
+#include "app/SettingsObj.h"
 #include "app/SingleInstance.h"
 #include "platform/AudioOutput.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
+#include "platform/WebContentView.h"
+#include "presentation/Exercises.h"
 #include "presentation/SoundChannels.h"
 #include "util/VYUtil.h"
 #include "util/VYUtilWin.h"
@@ -21,10 +25,10 @@ int main(int argc, char* argv[])
   // clients: use XWayland unless the user chose a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  PrepareWebContentView();  // must come before the application object
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Movanto"));
   QApplication::setApplicationVersion(QStringLiteral("3.5"));
   QApplication::setQuitOnLastWindowClosed(false);
   SetLocalFormat();
@@ -39,6 +43,15 @@ int main(int argc, char* argv[])
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
+    DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
+    DefaultMainDlgHooks().ShowOwnFoldersDialog = [](TSettings& Copy) {
+      TSettingsDlg Dialog(MainFormVY());
+      Dialog.SetSettings(Copy);
+      if (Dialog.exec() != QDialog::Accepted)
+        return false;
+      Copy.Assign(Dialog.Settings());
+      return true;
+    };
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
     {

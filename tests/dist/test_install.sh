@@ -64,6 +64,11 @@ for f in "$PROGDIR/movanto" "$PROGDIR/libmpegdll.so" "$PROGDIR/Data/Prompter/1.w
   [ -f "$f" ] || fail "missing $f"
 done
 [ -x "$PROGDIR/movanto" ] || fail "program not executable"
+# Every library the build puts beside the program is installed beside it.
+for so in "$BUILD"/*.so; do
+  [ -e "$so" ] || continue
+  [ -f "$PROGDIR/${so##*/}" ] || fail "${so##*/} is in the build's program folder but was not installed"
+done
 [ "$(readlink "$PREFIX/bin/movanto")" = ../lib/movanto/movanto ] || fail "bin/movanto is not the relative link"
 [ "$(readlink -f "$PREFIX/bin/movanto")" = "$(readlink -f "$PROGDIR/movanto")" ] || fail "bin/movanto does not resolve"
 nm -D --defined-only "$PROGDIR/libmpegdll.so" | grep -qw Play || fail "libmpegdll.so exports no Play"
