@@ -10,6 +10,7 @@ MVT_BUILD_PACKAGES=(
 MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
+  appstream desktop-file-utils dpkg-dev inotify-tools  # installation test and Debian package
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.
