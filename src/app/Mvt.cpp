@@ -8,6 +8,9 @@
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
+#include "online/OnlineDialogs.h"
+#include "platform/WebContentView.h"
+#include "presentation/Exercises.h"
 #include "presentation/SoundChannels.h"
 #include "util/VYUtil.h"
 #include "util/VYUtilWin.h"
@@ -23,6 +26,7 @@ int main(int argc, char* argv[])
   // clients: use XWayland unless the user chose a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  PrepareWebContentView();  // must come before the application object
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
@@ -40,6 +44,7 @@ int main(int argc, char* argv[])
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
+    DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
     DefaultMainDlgHooks().ShowOwnFoldersDialog = [](TSettings& Copy) {
       TSettingsDlg Dialog(MainFormVY());
       Dialog.SetSettings(Copy);
@@ -52,6 +57,7 @@ int main(int argc, char* argv[])
     SetIdleTimeProvider(Idle.get());
     {
       TMainDlg MainDlg;
+      InstallOnlineDialogs(MainDlg.Hooks, MainDlg.ProgramInfo());
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,

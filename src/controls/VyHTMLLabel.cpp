@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +31,50 @@ public:
     return QAccessibleWidget::text(T);
   }
 };
+
+// Texts written for the Windows version name colours as its form library does
+// ("clRed") and give FONT a background colour; the rich-text engine knows
+// neither, so FONT tags get colour values it reads and a background style.
+QString MapFontColors(const QString& Html)
+{
+  if (!Html.contains(QLatin1String("color"), Qt::CaseInsensitive))
+    return Html;
+  static const QHash<QString, QString> Names{
+      {QStringLiteral("clblack"), QStringLiteral("#000000")},  {QStringLiteral("clmaroon"), QStringLiteral("#800000")},
+      {QStringLiteral("clgreen"), QStringLiteral("#008000")},  {QStringLiteral("clolive"), QStringLiteral("#808000")},
+      {QStringLiteral("clnavy"), QStringLiteral("#000080")},   {QStringLiteral("clpurple"), QStringLiteral("#800080")},
+      {QStringLiteral("clteal"), QStringLiteral("#008080")},   {QStringLiteral("clgray"), QStringLiteral("#808080")},
+      {QStringLiteral("clsilver"), QStringLiteral("#c0c0c0")}, {QStringLiteral("clred"), QStringLiteral("#ff0000")},
+      {QStringLiteral("cllime"), QStringLiteral("#00ff00")},   {QStringLiteral("clyellow"), QStringLiteral("#ffff00")},
+      {QStringLiteral("clblue"), QStringLiteral("#0000ff")},   {QStringLiteral("clfuchsia"), QStringLiteral("#ff00ff")},
+      {QStringLiteral("claqua"), QStringLiteral("#00ffff")},   {QStringLiteral("clwhite"), QStringLiteral("#ffffff")},
+      {QStringLiteral("clltgray"), QStringLiteral("#c0c0c0")}, {QStringLiteral("cldkgray"), QStringLiteral("#808080")},
+      {QStringLiteral("clmoneygreen"), QStringLiteral("#c0dcc0")}, {QStringLiteral("clskyblue"), QStringLiteral("#a6caf0")},
+      {QStringLiteral("clcream"), QStringLiteral("#fffbf0")},  {QStringLiteral("clmedgray"), QStringLiteral("#a0a0a4")}};
+  static const QRegularExpression FontTag(QStringLiteral("<font\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ColorAttr(QStringLiteral("\\b(bg)?color\\s*=\\s*([\"']?)([#\\w]+)\\2"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  QString Out;
+  qsizetype Last = 0;
+  for (auto Tags = FontTag.globalMatch(Html); Tags.hasNext();) {
+    const auto Tag = Tags.next();
+    Out += QStringView(Html).mid(Last, Tag.capturedStart() - Last);
+    const QString Text = Tag.captured();
+    qsizetype TagLast = 0;
+    for (auto Attrs = ColorAttr.globalMatch(Text); Attrs.hasNext();) {
+      const auto Attr = Attrs.next();
+      Out += QStringView(Text).mid(TagLast, Attr.capturedStart() - TagLast);
+      const QString Value = Names.value(Attr.captured(3).toLower(), Attr.captured(3));
+      Out += Attr.captured(1).isEmpty() ? QStringLiteral("color=\"%1\"").arg(Value)
+                                        : QStringLiteral("style=\"background-color:%1\"").arg(Value);
+      TagLast = Attr.capturedEnd();
+    }
+    Out += QStringView(Text).mid(TagLast);
+    Last = Tag.capturedEnd();
+  }
+  Out += QStringView(Html).mid(Last);
+  return Out;
+}
 
 QAccessibleInterface* AccessibleFactory(const QString& ClassName, QObject* Object)
 {
@@ -181,7 +227,7 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
   ++FParseCount;
   FSelStart = FSelEnd = -1;
   FScrollY = 0;
-  FDoc->setHtml(Html);
+  FDoc->setHtml(MapFontColors(Html));
   CollectLinks();
   Layout();
   FLayingOut = false;

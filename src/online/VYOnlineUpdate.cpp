@@ -9,6 +9,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
@@ -35,6 +36,8 @@ const QString kNewsHead = QStringLiteral("<br><br><b><font size=\"11\">Weitere N
 const QString kNewsEnd = QStringLiteral("</ul>");
 const QString kUpToDate = QStringLiteral("Ihre Version ist <b>aktuell</b>.");
 const QString kNotSupported = QStringLiteral("Das Online-Update unterstützt dieses Programm zur Zeit noch nicht.");
+const QString kTimeoutError = QStringLiteral("Zeitüberschreitung: Der Server hat nicht rechtzeitig geantwortet.");
+const QString kTooLargeError = QStringLiteral("Die Antwort des Servers ist zu groß.");
 constexpr int kNewsMaxAgeDays = 180;
 constexpr int kWishAfterDays = 112;
 
@@ -90,6 +93,11 @@ int AutoUpdateIntervalDays(TAutoUpdateInterval Interval)
   }
 }
 
+void THttpTextFetcher::SetExtraCaCertificates(const QList<QSslCertificate>& Certificates)
+{
+  FExtraCa = Certificates;
+}
+
 bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int ProxyPort, QString& Body,
                            QString& Error)
 {
@@ -102,11 +110,49 @@ bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int Pro
   Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   Request.setMaximumRedirectsAllowed(10);
   Request.setTransferTimeout(FTimeoutMs);
+  if (!FExtraCa.isEmpty()) {
+    QSslConfiguration Ssl = QSslConfiguration::defaultConfiguration();
+    Ssl.addCaCertificates(FExtraCa);
+    Request.setSslConfiguration(Ssl);
+  }
   std::unique_ptr<QNetworkReply> Reply(Manager.get(Request));
   QEventLoop Loop;
+  QString OwnError;
+  // A slow trickle of bytes keeps the transfer timeout from firing; the
+  // deadline ends the whole request.
+  QTimer Deadline;
+  Deadline.setSingleShot(true);
+  QObject::connect(&Deadline, &QTimer::timeout, &Loop, [&] {
+    OwnError = kTimeoutError;
+    Reply->abort();
+  });
+  QObject::connect(Reply.get(), &QNetworkReply::metaDataChanged, &Loop, [&] {
+    const qint64 Length = Reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (Length > FMaxBytes && OwnError.isEmpty()) {
+      OwnError = kTooLargeError;
+      Reply->abort();
+    }
+  });
+  QObject::connect(Reply.get(), &QNetworkReply::downloadProgress, &Loop, [&](qint64 Received, qint64) {
+    if (Received > FMaxBytes && OwnError.isEmpty()) {
+      OwnError = kTooLargeError;
+      Reply->abort();
+    }
+  });
   QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
-  if (!Reply->isFinished())
+  if (!Reply->isFinished()) {
+    Deadline.start(FTimeoutMs);
     Loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (!OwnError.isEmpty()) {
+    Error = OwnError;
+    return false;
+  }
+  if (Reply->error() == QNetworkReply::OperationCanceledError) {
+    // Qt ends a stalled transfer this way.
+    Error = kTimeoutError;
+    return false;
+  }
   if (Reply->error() != QNetworkReply::NoError) {
     Error = Reply->errorString();
     return false;

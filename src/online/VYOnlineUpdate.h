@@ -7,11 +7,14 @@
 
 #include "util/VYTypes.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TCustomIniFile;
+class TVYOnlineUpdate;
 
 enum TAutoUpdateInterval { aaiDisabled = 0, aai4Weeks = 1, aai8Weeks = 2, aai1Year = 3 };
 constexpr TAutoUpdateInterval DEF_UPDATE_INTERVALL = aai4Weeks;
@@ -41,14 +44,23 @@ public:
   virtual bool Get(const QString& Url, const QString& ProxyHost, int ProxyPort, QString& Body, QString& Error) = 0;
 };
 
-// The real download over QNetworkAccessManager, with a time limit.
+// The real download over QNetworkAccessManager. A server that never answers,
+// answers slowly or sends a huge body ends the request with an error: the
+// whole request has a time limit and the body a size limit.
 class THttpTextFetcher : public TTextFetcher {
 public:
-  explicit THttpTextFetcher(int TimeoutMs = 15000) : FTimeoutMs(TimeoutMs) {}
+  explicit THttpTextFetcher(int TimeoutMs = 15000, qint64 MaxBytes = 1024 * 1024)
+      : FTimeoutMs(TimeoutMs), FMaxBytes(MaxBytes)
+  {
+  }
   bool Get(const QString& Url, const QString& ProxyHost, int ProxyPort, QString& Body, QString& Error) override;
+  // Certificates trusted besides the system's (a test server's own).
+  void SetExtraCaCertificates(const QList<QSslCertificate>& Certificates);
 
 private:
   int FTimeoutMs;
+  qint64 FMaxBytes;
+  QList<QSslCertificate> FExtraCa;
 };
 
 // The windows the check opens.
@@ -58,6 +70,8 @@ public:
   // Shows the update dialog; Interval and NewLastMsgID come back as the user left them.
   virtual void ShowUpdateDialog(TAutoUpdateInterval& Interval, int& NewLastMsgID, const QString& Msg) = 0;
   virtual void ShowWishDialog() = 0;
+  // The component whose check the update dialog repeats on demand.
+  virtual void SetOnlineUpdate(TVYOnlineUpdate* Update) { Q_UNUSED(Update); }
 };
 
 class TVYOnlineUpdate {
@@ -79,7 +93,12 @@ public:
   // Seams; the defaults are the real download, no windows, the clock and the
   // registry key below the program's vendor.
   void SetFetcher(TTextFetcher* Fetcher) { FFetcher = Fetcher; }
-  void SetUi(TOnlineUpdateUi* Ui) { FUi = Ui; }
+  void SetUi(TOnlineUpdateUi* Ui)
+  {
+    FUi = Ui;
+    if (FUi)
+      FUi->SetOnlineUpdate(this);
+  }
   void SetClock(std::function<TDateTime()> Now) { FNow = std::move(Now); }
   void SetDebug(bool Debug) { FDebug = Debug; }
   // The registry key of the persistent state.

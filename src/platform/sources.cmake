@@ -18,3 +18,5 @@ target_sources(mvt_gui PRIVATE
   platform/ListItem.h platform/ListItem.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
+target_sources(mvt_gui PRIVATE
+  platform/WebContentView.h platform/WebContentView.cpp)

@@ -13,3 +13,6 @@ target_sources(mvt_core PRIVATE
   platform/WavPlayer.h platform/WavPlayer.cpp)
 target_include_directories(mvt_core PUBLIC ${PROJECT_SOURCE_DIR}/mpegdll)
 target_link_libraries(mvt_core PRIVATE PkgConfig::MVT_AUDIO Threads::Threads)
+target_sources(mvt_gui PRIVATE
+  presentation/ExercisesLayout.h presentation/ExercisesLayout.cpp
+  presentation/Exercises.h presentation/Exercises.cpp)

@@ -6,43 +6,9 @@
 # Usage: prompter_focus_test.sh PROBE   (exit 77 = skipped: tools missing)
 set -euo pipefail
 PROBE=$1
-for Tool in Xvfb openbox xdotool xprop; do
-  command -v "$Tool" >/dev/null || { echo "skipped: $Tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/xvfb_session.sh"
+start_x_session 1280x1024
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  local P
-  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Wait up to ~10 s for a command to succeed.
-wait_for() {
-  local I
-  for I in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-# A free display number of our own.
-for N in $(seq 91 199); do
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { DISP=$N; break; }
-done
-Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISP"
-wait_for xdotool getdisplaygeometry || fail "Xvfb did not start"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-sleep 0.5
-
-export QT_QPA_PLATFORM=xcb
 "$PROBE" typist "$WORK/typed.txt" >"$WORK/typist.log" 2>&1 &
 PIDS+=($!)
 TYPIST=$(wait_for xdotool search --name '^Typist$' && xdotool search --name '^Typist$' | head -1)

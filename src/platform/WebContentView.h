@@ -1,0 +1,60 @@
+#pragma once
+// The browser view that shows web exercises (local HTML pages). The browser
+// engine is large, so it lives in a module of its own ("libmvt_webview.so"
+// beside the program) that is loaded the first time a view is created: a
+// user who never sees a web exercise never has the engine in memory.
+//
+// The module exports one C function, WEB_CONTENT_VIEW_ENTRY, that creates a
+// TWebContentView as a child of the given widget. This header is all the
+// program and the module share; keep it free of anything but Qt Widgets.
+
+#include <QString>
+#include <functional>
+
+class QColor;
+class QMenu;
+class QUrl;
+class QWidget;
+
+class TWebContentView {
+public:
+  virtual ~TWebContentView() = default;
+  // The child window that shows the page. Deleting it deletes this view;
+  // the parent given at creation owns it.
+  virtual QWidget* Widget() = 0;
+  virtual void Load(const QUrl& Url) = 0;
+  // The colour shown where the page paints nothing, and before it loads.
+  virtual void SetBackgroundColor(const QColor& Color) = 0;
+
+  // Called for every key pressed in the page before the page handles it,
+  // with the key's Windows virtual-key code (Escape = 27). The page still
+  // gets the key.
+  std::function<void(int WinKeyCode)> OnPreKeyEvent;
+  // Called with the context menu the page is about to show; a menu left
+  // without actions is not shown.
+  std::function<void(QMenu* Menu)> OnBeforeContextMenu;
+};
+
+// The module's entry: TWebContentView* mvt_create_web_content_view(QWidget* Parent).
+inline constexpr char WEB_CONTENT_VIEW_ENTRY[] = "mvt_create_web_content_view";
+using TCreateWebContentViewFunc = TWebContentView* (*)(QWidget* Parent);
+
+// Call before the QApplication is created: the browser engine shares its
+// OpenGL contexts with the widgets, which Qt allows only when asked for
+// before start. Loads nothing.
+void PrepareWebContentView();
+
+// A new view as a child of Parent, loading the module the first time;
+// nullptr when the module is missing or cannot be loaded (the caller then
+// shows the exercise without its page).
+TWebContentView* CreateWebContentView(QWidget* Parent);
+// Whether the module is in memory.
+bool WebContentModuleLoaded();
+// The module file that CreateWebContentView loads: "libmvt_webview.so" in
+// the program folder unless set (tests point at the build's copy).
+QString WebContentModulePath();
+void SetWebContentModulePath(const QString& Path);
+
+// Tests replace the module by a factory of their own; an empty one restores it.
+using TWebContentViewFactory = std::function<TWebContentView*(QWidget* Parent)>;
+void SetWebContentViewFactory(TWebContentViewFactory Factory);
