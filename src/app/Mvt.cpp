@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
   // clients: use XWayland unless the user chose a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
-  PrepareWebContentView();  // must come before the application object
+  PrepareWebContentView();  // web exercises show their pages
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));

@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
+
+// Qt's setter of the global share context (exported by Qt GUI, not in its
+// public headers); the getter is QOpenGLContext::globalShareContext().
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* Context);
 
 namespace {
 Q_LOGGING_CATEGORY(lcWebView, "mvt.webview")
@@ -14,6 +19,7 @@ struct TModuleState {
   std::unique_ptr<QLibrary> Library;  // stays loaded: the engine cannot be unloaded
   TCreateWebContentViewFunc Create = nullptr;
   bool Failed = false;  // tried and failed: don't retry on every exercise
+  bool Prepared = false;  // the program shows web pages (PrepareWebContentView)
   TWebContentViewFactory Factory;
 };
 
@@ -43,21 +49,38 @@ TCreateWebContentViewFunc ModuleEntry()
 }
 }
 
-void PrepareWebContentView()
+void PrepareWebContentView() { State().Prepared = true; }
+
+namespace {
+// The engine renders through OpenGL contexts shared with one global context
+// of the application. Asked for before start (Qt::AA_ShareOpenGLContexts),
+// Qt creates that context at start-up and so loads the whole OpenGL driver
+// (tens of megabytes with a software renderer) into a program that may never
+// show a web page. It is created here instead, before the engine is loaded.
+void EnsureGlobalShareContext()
 {
-  if (!QCoreApplication::instance())
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (QOpenGLContext::globalShareContext())
+    return;
+  auto* Context = new QOpenGLContext(QCoreApplication::instance());
+  if (!Context->create())
+    qCWarning(lcWebView) << "no OpenGL context to share with the web view";
+  qt_gl_set_global_share_context(Context);
+  QObject::connect(Context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+  // Late, so Qt warns once; the widgets that show the engine's output still
+  // need it to share their contexts with this one.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 }
 
 TWebContentView* CreateWebContentView(QWidget* Parent)
 {
   if (State().Factory)
     return State().Factory(Parent);
-  // The engine crashes when the sharing wasn't asked for before start.
-  if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-    qCWarning(lcWebView) << "web pages need PrepareWebContentView() before the application is created";
+  if (!State().Prepared) {
+    qCWarning(lcWebView) << "web pages need PrepareWebContentView() at start";
     return nullptr;
   }
+  EnsureGlobalShareContext();
   const TCreateWebContentViewFunc Create = ModuleEntry();
   return Create ? Create(Parent) : nullptr;
 }

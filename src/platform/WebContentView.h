@@ -39,9 +39,10 @@ public:
 inline constexpr char WEB_CONTENT_VIEW_ENTRY[] = "mvt_create_web_content_view";
 using TCreateWebContentViewFunc = TWebContentView* (*)(QWidget* Parent);
 
-// Call before the QApplication is created: the browser engine shares its
-// OpenGL contexts with the widgets, which Qt allows only when asked for
-// before start. Loads nothing.
+// Says that this program shows web pages (call it at start, before or after
+// the QApplication is created); without it pages show their text only. Loads
+// nothing: the OpenGL context the engine shares with the widgets and the
+// engine itself come with the first view.
 void PrepareWebContentView();
 
 // A new view as a child of Parent, loading the module the first time;

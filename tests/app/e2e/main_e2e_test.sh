@@ -201,6 +201,12 @@ wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Movanto\$' >/dev/nu
 [ -f "$INI" ] || fail "the first start did not create $INI"
 ini_has Settings ShowHealthDisclaimer 0 || fail "the health notice is not marked as shown"
 
+step "what the start loads"
+# Neither the browser engine nor the OpenGL driver belongs in memory before
+# the first web exercise.
+MAPPED=$(grep -oE 'libQt6WebEngine[^ ]*|[a-z0-9_]+_dri\.so|libLLVM[^ ]*' "/proc/$MOVANTO/maps" | sort -u)
+[ -z "$MAPPED" ] || fail "loaded at start: $MAPPED"
+
 step "tray icon"
 wait_for 30 icon_in_tray || fail "the icon is not embedded in the tray (trayer window $TRAYER_WIN)"
 
