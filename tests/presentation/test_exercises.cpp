@@ -454,8 +454,8 @@ TEST_F(ExercisesDlgTest, WithoutTheBrowserModuleAPageShowsItsTextOnly)
 
 TEST_F(ExercisesDlgTest, WithoutEngineSetUpAtStartThePageIsNotLoaded)
 {
-  // This program never asked for the engine's OpenGL sharing before start;
-  // loading the engine now would crash it.
+  // This program never said it shows web pages (PrepareWebContentView), so
+  // the engine is not loaded and the exercise shows its text only.
   ASSERT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
   SetWebContentViewFactory({});
   auto Ex = MakeExercise(Page(QStringLiteral("a.htm")), etActivePause);
