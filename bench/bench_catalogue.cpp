@@ -1,7 +1,8 @@
 // Loading a large exercise catalogue and dealing from its deck.
 // Trees of N pictures with descriptors in 50 folders, and a saved deck
 // naming every exercise, are generated once per size.
-#include "catalogue/ExerciseObj.h"
+#include "catalogue/Exercise.h"
+#include "storage/VYUtilIni.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 

@@ -6,7 +6,7 @@
 // The frame counts as painted when the screen, read back from the X server,
 // shows the medium's marker colour in its middle.
 #include "platform/WebContentView.h"
-#include "presentation/Exercises.h"
+#include "presentation/ExercisesDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,24 +1,25 @@
 // Movanto's main routine: one instance per user, the main window in the
 // notification area, an orderly end with the session.
-#include "app/Main.h"
-#include "app/Settings.h"
-#include "app/SettingsObj.h"
-#include "app/SingleInstance.h"
-#include "platform/AudioOutput.h"
+#include "app/MainDlg.h"
+#include "app/SettingsDlg.h"
+#include "storage/Settings.h"
+#include "platform/SingleInstance.h"
+#include "sound/AudioOutput.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
 #include "online/OnlineDialogs.h"
 #include "platform/WebContentView.h"
-#include "presentation/Exercises.h"
-#include "presentation/SoundChannels.h"
+#include "presentation/ExercisesDlg.h"
+#include "sound/SoundChannels.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -56,8 +57,12 @@ int main(int argc, char* argv[])
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
     {
+      // The hooks keep plain pointers to the online dialogs: they outlive the window.
+      std::optional<TOnlineDialogs> OnlineDialogs;
       TMainDlg MainDlg;
-      InstallOnlineDialogs(MainDlg.Hooks, MainDlg.ProgramInfo());
+      TOnlineDialogs& Online = OnlineDialogs.emplace(MainDlg.ProgramInfo());
+      MainDlg.Hooks.UpdateUi = &Online;
+      MainDlg.Hooks.ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,

@@ -1,9 +1,6 @@
-target_sources(mvt_core PRIVATE
-  app/SettingsObj.h app/SettingsObj.cpp
-  app/SingleInstance.h app/SingleInstance.cpp)
 target_sources(mvt_gui PRIVATE
-  app/Main.h app/Main.cpp
-  app/MainScheduler.cpp
-  app/MainViews.cpp
-  app/MainLife.cpp
-  app/Settings.h app/Settings.cpp)
+  app/MainDlg.h app/MainDlg.cpp
+  app/MainDlgScheduler.cpp
+  app/MainDlgViews.cpp
+  app/MainDlgLife.cpp
+  app/SettingsDlg.h app/SettingsDlg.cpp)

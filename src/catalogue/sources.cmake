@@ -1,2 +1,2 @@
 target_sources(mvt_core PRIVATE
-  catalogue/ExerciseObj.h catalogue/ExerciseObj.cpp)
+  catalogue/Exercise.h catalogue/Exercise.cpp)

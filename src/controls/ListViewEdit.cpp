@@ -1,10 +1,10 @@
 #include "controls/ListViewEdit.h"
 
 #include "controls/ListViewSorter.h"
-#include "platform/ListItem.h"
+#include "controls/ListItem.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

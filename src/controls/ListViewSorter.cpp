@@ -1,9 +1,9 @@
 #include "controls/ListViewSorter.h"
 
-#include "platform/ListItem.h"
+#include "controls/ListItem.h"
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QApplication>
 #include <QTreeWidget>

@@ -2,7 +2,7 @@
 // action binding and what it tells screen readers.
 #include "controls/VYButton.h"
 
-#include "platform/SoundChannel.h"
+#include "sound/SoundChannel.h"
 #include "util/VYUtil.h"
 
 #include <QAccessible>

@@ -4,8 +4,8 @@
 // disabled) that picks face, border and caption font; a second caption line,
 // a glyph, sounds on hover and click, and the usual keyboard behaviour.
 
-#include "controls/DxsCore.h"
-#include "util/VYUtilWin.h"
+#include "controls/DxCustomControl.h"
+#include "controls/VYUtilWin.h"
 
 #include <QImage>
 #include <QPointer>

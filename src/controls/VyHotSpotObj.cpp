@@ -1,4 +1,5 @@
 #include "controls/VyHotSpotObj.h"
+#include "storage/VYUtilIni.h"
 
 #include "storage/VYList.h"
 #include "storage/VyIni.h"

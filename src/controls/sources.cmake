@@ -1,8 +1,12 @@
-target_sources(mvt_core PRIVATE
-  controls/VyHotSpotObj.h controls/VyHotSpotObj.cpp)
 target_sources(mvt_gui PRIVATE
+  controls/VYUtilWin.h controls/VYUtilWin.cpp
+  controls/VYUtilGeom.cpp
+  controls/VYUtilLV.cpp
+  controls/UpDown.h controls/UpDown.cpp
+  controls/ListItem.h controls/ListItem.cpp
+  controls/VyHotSpotObj.h controls/VyHotSpotObj.cpp
   controls/VyHotSpotImage.h controls/VyHotSpotImage.cpp
-  controls/DxsCore.h controls/DxsCore.cpp
+  controls/DxCustomControl.h controls/DxCustomControl.cpp
   controls/VYButton.h controls/VYButton.cpp controls/VYButtonPaint.cpp
   controls/VyHTMLLabel.h controls/VyHTMLLabel.cpp
   controls/VyBevel.h controls/VyBevel.cpp

@@ -2,9 +2,9 @@
 
 #include "controls/VYLabel.h"
 #include "controls/VyBevel.h"
-#include "online/Info.h"
+#include "online/VyProgInfo.h"
 #include "util/VYMessages.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,6 @@
 #include "online/OnlineDialogs.h"
 
-#include "app/Main.h"
 #include "online/OnlineUpdateDlg.h"
-
-#include <list>
 
 TOnlineDialogs::TOnlineDialogs(const TProgramInfo& Info, const TMakerInfo& Maker) : ProgInfo(Info, Maker) {}
 
@@ -21,12 +18,4 @@ void TOnlineDialogs::ShowUpdateDialog(TAutoUpdateInterval& Interval, int& NewLas
 
 void TOnlineDialogs::ShowWishDialog() { ProgInfo.ShowWish(); }
 
-TOnlineDialogs& InstallOnlineDialogs(TMainDlgHooks& Hooks, const TProgramInfo& Info)
-{
-  // The hooks keep plain pointers, so every installed object stays until the end.
-  static std::list<TOnlineDialogs> Installed;
-  TOnlineDialogs& Dialogs = Installed.emplace_back(Info);
-  Hooks.UpdateUi = &Dialogs;
-  Hooks.ShowAbout = [&Dialogs](const QString& HealthNotice) { Dialogs.ProgInfo.ShowAbout(HealthNotice); };
-  return Dialogs;
-}
+void TOnlineDialogs::ShowAbout(const QString& HealthNotice) { ProgInfo.ShowAbout(HealthNotice); }

@@ -2,10 +2,8 @@
 // The windows of the online services for the main window: the update
 // dialog and the feedback dialog of the update check, and the about box.
 
-#include "online/Info.h"
+#include "online/VyProgInfo.h"
 #include "online/VYOnlineUpdate.h"
-
-struct TMainDlgHooks;
 
 class TOnlineDialogs : public TOnlineUpdateUi {
 public:
@@ -14,6 +12,8 @@ public:
   void ShowUpdateDialog(TAutoUpdateInterval& Interval, int& NewLastMsgID, const QString& Msg) override;
   void ShowWishDialog() override;
   void SetOnlineUpdate(TVYOnlineUpdate* Update) override { FUpdate = Update; }
+  // The about box with the health notice as additional comment.
+  void ShowAbout(const QString& HealthNotice);
 
   TVyProgInfo ProgInfo;
   // The pause between the progress steps of a check in the update dialog.
@@ -22,7 +22,3 @@ public:
 private:
   TVYOnlineUpdate* FUpdate = nullptr;
 };
-
-// Puts the about box and the update check's windows into the hooks. The
-// dialogs' object lives until the program ends.
-TOnlineDialogs& InstallOnlineDialogs(TMainDlgHooks& Hooks, const TProgramInfo& Info);

@@ -3,10 +3,10 @@
 #include "controls/VYLabel.h"
 #include "controls/VyBevel.h"
 #include "controls/VyHTMLLabel.h"
-#include "online/Info.h"
+#include "online/VyProgInfo.h"
 #include "platform/FileNoCase.h"
 #include "util/VYMessages.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #include "online/VYOnlineUpdate.h"
+#include "storage/VYUtilIni.h"
 
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"

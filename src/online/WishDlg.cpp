@@ -1,9 +1,10 @@
 #include "online/WishDlg.h"
+#include "platform/Shell.h"
 
 #include "controls/VyBevel.h"
-#include "online/Info.h"
+#include "online/VyProgInfo.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -56,3 +56,14 @@ bool UserIdleLongerThan(quint32 LimitSeconds)
   GBound = {Provider, MS, Now};
   return Exceeds(MS);
 }
+
+quint32 SecondsIdleFromTicks(quint32 TickNow, quint32 TickLastInput) { return (TickNow - TickLastInput) / 1000u; }
+
+quint32 SecondsIdle()
+{
+  TIdleTimeProvider* Provider = IdleTimeProvider();
+  if (!Provider)
+    return 0;
+  const quint64 MS = Provider->IdleMilliseconds();
+  return quint32(std::min<quint64>(MS / 1000u, 0xFFFFFFFFu));
+}

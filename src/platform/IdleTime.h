@@ -15,6 +15,11 @@ public:
   virtual bool GrowsWithClock() const { return false; }
 };
 
+// Seconds since the last keyboard or mouse input, from the installed idle-time provider.
+quint32 SecondsIdle();
+// The same from two 32-bit millisecond tick counts; a wrap between them is harmless.
+quint32 SecondsIdleFromTicks(quint32 TickNow, quint32 TickLastInput);
+
 // Not owned; nullptr means "no provider" (the user counts as present).
 void SetIdleTimeProvider(TIdleTimeProvider* Provider);
 TIdleTimeProvider* IdleTimeProvider();

@@ -1,7 +1,7 @@
 #include "presentation/ExercisesLayout.h"
 
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Placement of an exercise's medium (picture or web page) in the exercise
 // window: how it is scaled into the room it has, and where it sits.
 
-#include "catalogue/ExerciseObj.h"
+#include "catalogue/Exercise.h"
 
 // How a medium is scaled: fill the room and crop the overhang, fit it whole
 // with black borders, or stretch it to the window.

@@ -1,9 +1,9 @@
 #include "presentation/Prompter.h"
 
 #include "platform/FileNoCase.h"
-#include "platform/SoundChannel.h"
+#include "sound/SoundChannel.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 #include "storage/IniFiles.h"
+#include "storage/VYUtilIni.h"
 
 #include "util/VYUtil.h"
 

@@ -1,4 +1,5 @@
 #include "storage/PBPathList.h"
+#include "storage/VYUtilIni.h"
 
 #include "platform/FileNoCase.h"
 #include "platform/SpecialFolders.h"

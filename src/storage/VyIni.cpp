@@ -1,7 +1,7 @@
 #include "storage/VyIni.h"
 
 #include "platform/Ansi1252.h"
-#include "platform/RegistryIni.h"
+#include "storage/RegistryIni.h"
 #include "storage/VyIniXml.h"
 #include "storage/VyMemIni.h"
 #include "util/VYMessages.h"

@@ -2,9 +2,10 @@ target_sources(mvt_core PRIVATE
   storage/IniFiles.h storage/IniFiles.cpp
   storage/VyMemIni.h storage/VyMemIni.cpp
   storage/VyIni.h storage/VyIni.cpp
-  storage/VyIniXml.h storage/VyIniXml.cpp)
-target_sources(mvt_core PRIVATE
+  storage/VyIniXml.h storage/VyIniXml.cpp
+  storage/RegistryIni.h storage/RegistryIni.cpp
+  storage/VYUtilIni.h storage/VYUtilIni.cpp
   storage/VYList.h storage/VYList.cpp
-  storage/FindFile.h storage/FindFile.cpp)
-target_sources(mvt_core PRIVATE
-  storage/PBPathList.h storage/PBPathList.cpp)
+  storage/FindFile.h storage/FindFile.cpp
+  storage/PBPathList.h storage/PBPathList.cpp
+  storage/Settings.h storage/Settings.cpp)

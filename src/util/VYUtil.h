@@ -14,7 +14,6 @@
 #include <memory>
 
 class QIODevice;
-class TCustomIniFile;
 
 // ---------------------------------------------------------------- paths
 
@@ -58,8 +57,6 @@ enum : int {
 QString GetSpecialFolder(int CSIDL);
 QString GetAppDataDir(const QString& DirsToAdd = QString(), const QString& FileToAdd = QString());
 QString GetTempDir();
-// Sections are sub-keys, keys are values.
-std::unique_ptr<TCustomIniFile> CreateRegistryProgData(const QString& MainKey, bool ForceHKCU = false);
 
 // ---------------------------------------------------------------- texts
 
@@ -112,10 +109,6 @@ bool SL_Delete(QStringList& Strings, const QStringList& ToDelete);
 bool SL_DeleteFirst(QStringList& Strings, const QString& S);
 int SL_IndexOfBeginsWith(const QString& S, const QStringList& Strings);
 int SL_IndexOf(const QStringList& Strings, const QString& S);  // case-insensitive
-void SL_SaveToIni(const QStringList& List, TCustomIniFile& Ini, const QString& Section);
-void SL_LoadFromIni(QStringList& List, TCustomIniFile& Ini, const QString& Section, const QString& Default = QString());
-void SL_LoadFromIniAdd(QStringList& List, TCustomIniFile& Ini, const QString& Section,
-                       const QString& Default = QString());
 
 // Sorts SortList[L..R] in place; SCompare(Item1, Item2) is negative, zero or
 // positive. Middle pivot, not stable.
@@ -170,17 +163,11 @@ double StrToFloatDef(const QString& S, double Default, QChar ThsdSep, QChar Deci
 bool TryStrToInt(const QString& S, int& Value);
 bool TryStrToInt64(const QString& S, qint64& Value);
 int StrToIntDef(const QString& S, int Default);
-void INI_WriteFloat(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value, int Precision);
-double INI_ReadFloat(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Default);
-void INI_WriteDateTime(TCustomIniFile& Ini, const QString& Section, const QString& Key, TDateTime Value);
-TDateTime INI_ReadDateTime(TCustomIniFile& Ini, const QString& Section, const QString& Key, TDateTime Default);
 
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   friend bool operator==(const TRect&, const TRect&) = default;
 };
-void INI_WriteRect(TCustomIniFile& Ini, const QString& Section, const QString& Key, const TRect& Rect);
-TRect INI_ReadRect(TCustomIniFile& Ini, const QString& Section, const QString& Key, const TRect& Default);
 QString RectToStr(const TRect& Rect, const QString& Sep = QStringLiteral(","));
 TRect StrToRect(const QString& S, const TRect& Default, const QString& Sep = QStringLiteral(","));
 
@@ -203,13 +190,7 @@ bool HasParam(int ParamNr, const QString& Param);
 bool HasParam(const QString& Param);
 // One argument against a parameter name: one leading "-" or "/" is ignored.
 bool ParamMatches(const QString& Arg, const QString& Param);
-// Seconds since the last keyboard or mouse input, from the installed idle-time provider.
-quint32 SecondsIdle();
-// The same from two 32-bit millisecond tick counts; a wrap between them is harmless.
-quint32 SecondsIdleFromTicks(quint32 TickNow, quint32 TickLastInput);
 bool HasSoundCard();
 // The audio layer installs the check behind HasSoundCard.
 void SetSoundCardProbe(std::function<bool()> Probe);
-bool RunURL(const QString& URL, bool ShowErrorMsg = true);
-bool RunCmd(const QString& Command, const QString& UserMsg = QString());
 QString GetShellExecuteError(int ErrorCode, const QString& FullFileName);

@@ -1,7 +1,6 @@
 // Routines on lists of texts (SL_).
 #include "util/VYUtil.h"
 
-#include "storage/IniFiles.h"
 
 void SL_LoadStr(QStringList& List, const QString& S, const QString& Separator)
 {
@@ -53,32 +52,4 @@ int SL_IndexOfBeginsWith(const QString& S, const QStringList& Strings)
     if (BeginsWith(S, Strings[I]))
       return I;
   return -1;
-}
-
-void SL_SaveToIni(const QStringList& List, TCustomIniFile& Ini, const QString& Section)
-{
-  Ini.EraseSection(Section);
-  Ini.WriteInteger(Section, QStringLiteral("count"), int(List.size()));
-  for (int I = 0; I < List.size(); ++I)
-    Ini.WriteString(Section, QString::number(I), List[I]);
-}
-
-void SL_LoadFromIni(QStringList& List, TCustomIniFile& Ini, const QString& Section, const QString& Default)
-{
-  List.clear();
-  SL_LoadFromIniAdd(List, Ini, Section, Default);
-}
-
-void SL_LoadFromIniAdd(QStringList& List, TCustomIniFile& Ini, const QString& Section, const QString& Default)
-{
-  int Count = Ini.ReadInteger(Section, QStringLiteral("count"), 0);
-  // A damaged file may claim billions of entries; a list can't hold more
-  // entries than its section has lines, so a large count is checked.
-  if (Count > 4096) {
-    QStringList Keys;
-    Ini.ReadSection(Section, Keys);
-    Count = std::min(Count, int(Keys.size()));
-  }
-  for (int I = 0; I < Count; ++I)
-    List.append(Ini.ReadString(Section, QString::number(I), Default));
 }

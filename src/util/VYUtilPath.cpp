@@ -1,7 +1,6 @@
 // Path routines of the shared library.
 #include "util/VYUtil.h"
 
-#include "platform/RegistryIni.h"
 #include "util/VYMessages.h"
 
 #include <QCoreApplication>
@@ -210,17 +209,4 @@ QString GetTempDir()
 {
   const QString Dir = QDir::tempPath();
   return Dir.isEmpty() ? QString() : MustEndsWith(kSep, Dir);
-}
-
-std::unique_ptr<TCustomIniFile> CreateRegistryProgData(const QString& MainKey, bool ForceHKCU)
-{
-  if (!ForceHKCU) {
-    auto Machine = std::make_unique<TRegistryIniFile>(MainKey, TRegistryIniFile::rsMachine);
-    if (Machine->IsWritable())
-      return Machine;
-  }
-  auto User = std::make_unique<TRegistryIniFile>(MainKey, TRegistryIniFile::rsUser);
-  if (!User->IsWritable())
-    ShowErrorMsg(QStringLiteral("OpenKey-Fehler"));
-  return User;
 }

@@ -1,7 +1,6 @@
 // Command line, idle time, sound card and shell error texts.
 #include "util/VYUtil.h"
 
-#include "platform/IdleTime.h"
 
 #include <QCoreApplication>
 
@@ -38,17 +37,6 @@ bool HasParam(const QString& Param)
     if (ParamMatches(Args[I], Param))
       return true;
   return false;
-}
-
-quint32 SecondsIdleFromTicks(quint32 TickNow, quint32 TickLastInput) { return (TickNow - TickLastInput) / 1000u; }
-
-quint32 SecondsIdle()
-{
-  TIdleTimeProvider* Provider = IdleTimeProvider();
-  if (!Provider)
-    return 0;
-  const quint64 MS = Provider->IdleMilliseconds();
-  return quint32(std::min<quint64>(MS / 1000u, 0xFFFFFFFFu));
 }
 
 void SetSoundCardProbe(std::function<bool()> Probe) { SoundCardProbe() = std::move(Probe); }

@@ -8,12 +8,4 @@ target_sources(mvt_core PRIVATE
   util/VYUtilList.cpp
   util/VYUtilNum.cpp
   util/VYUtilDate.cpp
-  util/VYUtilIni.cpp
   util/VYUtilSys.cpp)
-target_sources(mvt_gui PRIVATE
-  util/VYUtilShell.cpp)
-target_sources(mvt_gui PRIVATE
-  util/VYUtilWin.h
-  util/VYUtilWin.cpp
-  util/VYUtilGeom.cpp
-  util/VYUtilLV.cpp)

@@ -1,15 +1,16 @@
 // The main window with its scheduler: ticks are called directly, the idle
 // time comes from a fake, the prompter and the exercise window are recorders.
-#include "app/Main.h"
-#include "app/SettingsObj.h"
+// The scheduler's own rules are tested in tests/schedule.
+#include "app/MainDlg.h"
+#include "storage/Settings.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "platform/IdleTime.h"
-#include "platform/UpDown.h"
+#include "controls/UpDown.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -107,98 +108,64 @@ protected:
 };
 }
 
-TEST_F(MainDlgTest, CountdownPromptsAfterTheFullIntervalAndSnoozes)
-{
-  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
-  TMainDlg& D = Create();
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("00:14:59"));
-  Ticks(898);
-  EXPECT_TRUE(Prompts.isEmpty());
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("00:00:01"));
-  SnoozeMinutes = 30;
-  Ticks(1);  // 899 seconds after the start
-  ASSERT_EQ(Prompts.size(), 1);
-  EXPECT_TRUE(Shown.isEmpty());
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("00:29:59"));
-  EXPECT_TRUE(D.Timer->isActive());
-  EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - 00:29:59"));
-}
-
-TEST_F(MainDlgTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
-{
-  // The desktop's idle time grows with the clock: after an answer, the next
-  // question is due only when the limit could have been passed since.
-  quint64 Now = 1000000;
-  const quint64 Start = Now;
-  SetIdleClockForTesting([&Now] { return Now; });
-  const auto RestoreClock = qScopeGuard([] { SetIdleClockForTesting({}); });
-  Idle.SetGrowsWithClock(true);
-  WriteSettings(QStringLiteral("[Settings]\r\nIdleTime=5\r\nExerciseIntervall=20\r\n"));
-  TMainDlg& D = Create();  // asks once: idle 0
-  const int Before = D.SecondsToGo;
-  auto Seconds = [&](int N, bool UserAway) {
-    for (int I = 0; I < N; ++I) {
-      Now += 1000;
-      Idle.SetIdleMilliseconds(UserAway ? Now - Start : 0);
-      D.TimerTimer();
-    }
-  };
-  Seconds(300, true);
-  EXPECT_EQ(Idle.Queries(), 1);
-  EXPECT_EQ(D.SecondsToGo, Before - 300);
-  Seconds(1, true);  // 301 s away: more than five minutes
-  EXPECT_EQ(Idle.Queries(), 2);
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
-  Seconds(3, true);  // while away, every second asks, to see the return at once
-  EXPECT_EQ(Idle.Queries(), 5);
-  EXPECT_EQ(D.SecondsToGo, Before - 300);
-  Seconds(1, false);
-  EXPECT_EQ(D.SecondsToGo, Before - 301);
-  Seconds(299, false);
-  EXPECT_EQ(Idle.Queries(), 6);  // back at work: the next question in five minutes
-  EXPECT_EQ(D.SecondsToGo, Before - 600);
-}
-
-TEST_F(MainDlgTest, IdleUserStopsTheCountdown)
-{
-  WriteSettings(QStringLiteral("[Settings]\r\nIdleTime=5\r\nExerciseIntervall=20\r\n"));
-  TMainDlg& D = Create();
-  Ticks(9);
-  const int Before = D.SecondsToGo;
-  Idle.SetIdleSeconds(301);
-  Ticks(100);
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
-  EXPECT_EQ(D.SecondsToGo, Before);
-  Idle.SetIdleSeconds(300);
-  Ticks(1);
-  EXPECT_EQ(D.SecondsToGo, Before - 1);  // resumes where it stood
-}
-
-TEST_F(MainDlgTest, ActivePausesAndEyeRelaxingsAlternate)
+// How each state of the scheduler looks in the window: the countdown, the
+// toggle action, the shape behind the countdown and the tray hint.
+TEST_F(MainDlgTest, EachSchedulerStateLooks)
 {
   struct {
-    int After;
-    bool ActivePauses, EyeRelaxings;
-    QList<TExerciseType> Expected;
+    const char* State;
+    std::function<void(TMainDlg&)> Reach;
+    const char* Shown;
+    const char* Toggle;
+    bool ToggleEnabled;
+    const char* Shape;  // the shape's colour, empty when hidden
   } const Cases[] = {
-      {2, true, true, {etActivePause, etActivePause, etEyeRelaxing, etActivePause, etActivePause, etEyeRelaxing}},
-      {1, true, true, {etActivePause, etEyeRelaxing, etActivePause, etEyeRelaxing}},
-      {2, true, false, {etActivePause, etActivePause, etActivePause}},
-      {2, false, true, {etEyeRelaxing, etEyeRelaxing, etEyeRelaxing}},
+      {"running", [](TMainDlg&) {}, "00:14:59", "Pause", true, ""},
+      {"running, user away",
+       [this](TMainDlg& D) {
+         Idle.SetIdleSeconds(21 * 60);
+         D.TimerTimer();
+       },
+       "inaktiv", "Pause", true, ""},
+      {"running after \"30 min\"",
+       [this](TMainDlg& D) {
+         SnoozeMinutes = 30;
+         D.Scheduler().SetSecondsToGo(1);
+         D.TimerTimer();
+       },
+       "00:29:59", "Pause", true, ""},
+      {"running after \"Jetzt\"",
+       [](TMainDlg& D) {
+         D.Scheduler().SetSecondsToGo(1);
+         D.TimerTimer();
+       },
+       "00:14:59", "Pause", true, ""},
+      {"paused", [](TMainDlg& D) { D.acTogglePauseExecute(); }, "Timer pausiert!", "Weiter", true,
+       "#ffff00"},
+      {"off",
+       [](TMainDlg& D) {
+         D.cbTimerActive->setChecked(false);
+         D.cbTimerActiveClick();
+       },
+       "Timer ist aus!", "Aus", false, "#ff0000"},
   };
   for (const auto& C : Cases) {
-    Shown.clear();
-    WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\nEyeRelaxingAfter=%1\r\n").arg(C.After));
+    SCOPED_TRACE(C.State);
+    WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+    Idle.SetIdleSeconds(0);
+    SnoozeMinutes = 0;
     TMainDlg& D = Create();
-    SetChecked(TMainDlg::piActivePause, C.ActivePauses);
-    SetChecked(TMainDlg::piEyeRelaxing, C.EyeRelaxings);
-    D.StartTimer(true);
-    for (int I = 0; I < C.Expected.size(); ++I) {
-      D.SecondsToGo = 1;
-      D.TimerTimer();
-      EXPECT_EQ(D.SecondsToGo, 15 * 60 - 1) << "a full interval after each break";
-    }
-    EXPECT_EQ(Shown, C.Expected) << C.After << C.ActivePauses << C.EyeRelaxings;
+    C.Reach(D);
+    EXPECT_EQ(D.lCountDown->text(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(D.acTogglePause->text(), QString::fromUtf8(C.Toggle));
+    EXPECT_EQ(D.btnTogglePause->text(), QString::fromUtf8(C.Toggle));
+    EXPECT_EQ(D.acTogglePause->isEnabled(), C.ToggleEnabled);
+    const QString Style = D.shpNotRunning->styleSheet();
+    if (*C.Shape)
+      EXPECT_TRUE(Style.contains(QString::fromUtf8(C.Shape))) << Style.toStdString();
+    else
+      EXPECT_TRUE(Style.isEmpty()) << Style.toStdString();
+    EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
     Dlg.reset();
   }
 }
@@ -206,12 +173,12 @@ TEST_F(MainDlgTest, ActivePausesAndEyeRelaxingsAlternate)
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
 {
   TMainDlg& D = Create();
-  EXPECT_TRUE(D.IsRunning);
+  EXPECT_TRUE(D.Scheduler().IsRunning());
   EXPECT_EQ(D.acTogglePause->text(), QStringLiteral("Pause"));
   SetChecked(TMainDlg::piActivePause, false);
-  EXPECT_TRUE(D.IsRunning);
+  EXPECT_TRUE(D.Scheduler().IsRunning());
   SetChecked(TMainDlg::piEyeRelaxing, false);
-  EXPECT_FALSE(D.IsRunning);
+  EXPECT_FALSE(D.Scheduler().IsRunning());
   EXPECT_EQ(D.lCountDown->text(), QStringLiteral("Timer pausiert!"));
   EXPECT_EQ(D.acTogglePause->text(), QStringLiteral("Weiter"));
   EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - Timer pausiert!"));
@@ -222,12 +189,12 @@ TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.endsWith(
         QStringLiteral("Markieren Sie bitte mindestens eine Übung auf dem Register \"Aktivpause\" oder "
                        "\"Augenrelaxing\".")));
-    EXPECT_FALSE(D.IsRunning);
+    EXPECT_FALSE(D.Scheduler().IsRunning());
   }
   SetChecked(TMainDlg::piEyeRelaxing, true);
-  EXPECT_FALSE(D.IsRunning);  // checking again doesn't resume by itself
+  EXPECT_FALSE(D.Scheduler().IsRunning());  // checking again doesn't resume by itself
   D.acTogglePauseExecute();
-  EXPECT_TRUE(D.IsRunning);
+  EXPECT_TRUE(D.Scheduler().IsRunning());
   D.cbTimerActive->setChecked(false);
   D.cbTimerActiveClick();
   EXPECT_EQ(D.lCountDown->text(), QStringLiteral("Timer ist aus!"));
@@ -240,17 +207,17 @@ TEST_F(MainDlgTest, ManualStartsAndSkipping)
   WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
   TMainDlg& D = Create();
   Ticks(100);
-  const int Running = D.SecondsToGo;
+  const int Running = D.Scheduler().SecondsToGo();
   D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
   D.StartSelected(TMainDlg::piRedizarud);
   EXPECT_EQ(Shown, QList<TExerciseType>{etRedizarud});
   EXPECT_EQ(SoundSources.last(), &D.Catalogues().RedizarudSound);
-  EXPECT_EQ(D.SecondsToGo, Running);  // a Redizarud leaves the countdown as it was
-  EXPECT_TRUE(D.Timer->isActive());
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), Running);  // a Redizarud leaves the countdown as it was
+  EXPECT_TRUE(D.Scheduler().Pulsing());
 
   D.StartRandom(TMainDlg::piActivePause);
   EXPECT_EQ(SoundSources.last(), &D.Catalogues().ExerciseSound);
-  EXPECT_EQ(D.SecondsToGo, 15 * 60);
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60);
 
   // skipping with no further active pause keeps the shown one
   SetChecked(TMainDlg::piActivePause, false);
@@ -347,6 +314,6 @@ TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
     EXPECT_TRUE(Guard.Boxes.Shown[1].Text.contains(QStringLiteral("keinen Infobereich")));
     D.close();
     EXPECT_EQ(Guard.Boxes.Shown.size(), 2);
-    EXPECT_TRUE(D.IsRunning);
+    EXPECT_TRUE(D.Scheduler().IsRunning());
   }
 }

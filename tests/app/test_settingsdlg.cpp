@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "app/SettingsDlg.h"
 #include "platform/FolderPicker.h"
-#include "util/VYUtilWin.h"
+#include "controls/VYUtilWin.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // The own-folders dialog on a real X server, saved as pictures to look at.
-#include "app/Settings.h"
+#include "app/SettingsDlg.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,10 +1,17 @@
 // Main of every test program: a private HOME and XDG folders, so tests never
 // touch the user's settings and can run side by side; German fixed formats;
-// a QApplication on the offscreen platform.
+// a QApplication on the offscreen platform, or, for the tests of the core
+// library (MVT_TEST_CORE), a QCoreApplication: they link no widgets at all.
 #include "common/ScriptedMessages.h"
 #include "util/VYUtil.h"
 
+#ifdef MVT_TEST_CORE
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TTestApplication = QApplication;
+#endif
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,9 +35,9 @@ int main(int argc, char** argv)
   QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Home.path() + QStringLiteral("/etc-xdg"));
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Home.path() + QStringLiteral("/etc-xdg"));
 
-  QApplication App(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Movanto"));
-  QApplication::setOrganizationName(QStringLiteral("Brenholt"));
+  TTestApplication App(argc, argv);
+  TTestApplication::setApplicationName(QStringLiteral("Movanto"));
+  TTestApplication::setOrganizationName(QStringLiteral("Brenholt"));
   SetLocalFormat();
   ::testing::InitGoogleTest(&argc, argv);
   TScriptedMessages Messages;  // unexpected boxes are recorded and answered as closed

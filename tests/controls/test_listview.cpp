@@ -1,7 +1,7 @@
 #include "controls/ListViewEdit.h"
 #include "controls/ListViewSorter.h"
 #include "common/ScriptedMessages.h"
-#include "platform/ListItem.h"
+#include "controls/ListItem.h"
 #include "storage/VyIni.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // region, skins, sounds, actions and what screen readers learn of it.
 #include "common/TempDir.h"
 #include "controls/VYButton.h"
-#include "platform/SoundChannel.h"
+#include "sound/SoundChannel.h"
 #include "util/SignalCount.h"
 #include "util/VYUtil.h"
 

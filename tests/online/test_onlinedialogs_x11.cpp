@@ -3,7 +3,7 @@
 #include "online/InfoForm.h"
 #include "online/OnlineUpdateDlg.h"
 #include "online/WishDlg.h"
-#include "online/Info.h"
+#include "online/VyProgInfo.h"
 #include "util/VYUtil.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // A second start: exits with 0 when it became the first instance, 1 when
 // another instance runs (which it asked to come to the front).
-#include "app/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 

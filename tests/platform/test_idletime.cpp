@@ -1,6 +1,7 @@
 // Idle time from a real X server (Xvfb) and from D-Bus services on a private
 // session bus.
 #include "platform/IdleTimeProviders.h"
+#include "platform/IdleTime.h"
 #include "util/VYUtil.h"
 
 #include <QDBusConnection>

@@ -6,7 +6,7 @@
 //   "-" for none; DESCRIPTOR is the exercise's INI file or "-".
 //   MVT_PROBE_APPDIR names another program folder (for its Data/Images).
 #include "platform/WebContentView.h"
-#include "presentation/Exercises.h"
+#include "presentation/ExercisesDlg.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>

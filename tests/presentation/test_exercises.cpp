@@ -1,14 +1,14 @@
 // The exercise window: medium placement, text panel, buttons, stopwatch,
 // browser view life, background music and cursor hiding. The browser view
 // is a stand-in here; test_exercises_web runs the real one.
-#include "app/SettingsObj.h"
+#include "storage/Settings.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "controls/VYButton.h"
 #include "controls/VyHTMLLabel.h"
-#include "platform/SoundChannel.h"
+#include "sound/SoundChannel.h"
 #include "platform/WebContentView.h"
-#include "presentation/Exercises.h"
+#include "presentation/ExercisesDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

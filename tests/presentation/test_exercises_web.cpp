@@ -3,7 +3,7 @@
 // Escape in a page closes the window and a right-click shows no menu.
 #include "common/TempDir.h"
 #include "platform/WebContentView.h"
-#include "presentation/Exercises.h"
+#include "presentation/ExercisesDlg.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The prompter window and the prompter-sound chooser.
 #include "common/TempDir.h"
-#include "platform/SoundChannel.h"
+#include "sound/SoundChannel.h"
 #include "presentation/Prompter.h"
 #include "util/SignalCount.h"
 #include "util/VYUtil.h"

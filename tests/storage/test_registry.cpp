@@ -1,6 +1,7 @@
 // The registry view kept in QSettings' native store.
 #include "common/ScriptedMessages.h"
-#include "platform/RegistryIni.h"
+#include "storage/VYUtilIni.h"
+#include "storage/RegistryIni.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 

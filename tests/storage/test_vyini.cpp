@@ -1,5 +1,6 @@
 // The INI store facade: typed values, sections, saving at release, streams.
 #include "common/ScriptedMessages.h"
+#include "storage/VYUtilIni.h"
 #include "common/TempDir.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"

@@ -1,0 +1,517 @@
+// The main window's construction: its controls and the start sequence.
+#include "app/MainDlg.h"
+
+#include "storage/Settings.h"
+#include "controls/VYLabel.h"
+#include "controls/VyColorTabs.h"
+#include "controls/VyHTMLLabel.h"
+#include "sound/SoundChannel.h"
+#include "controls/UpDown.h"
+#include "presentation/Prompter.h"
+#include "storage/PBPathList.h"
+#include "storage/VyIni.h"
+#include "util/VYUtil.h"
+#include "controls/VYUtilWin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString ImagePath(const QString& Name) { return AppDirAnd(QStringLiteral("Data/Images/") + Name); }
+
+QIcon ImageIcon(const QString& Stem)
+{
+  QIcon Icon;
+  for (int Size : {16, 24, 32, 48})
+    Icon.addFile(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size)), QSize(Size, Size));
+  return Icon;
+}
+
+QLabel* WrappedLabel(const QString& Text, QWidget* Parent)
+{
+  auto* L = new QLabel(Text, Parent);
+  L->setWordWrap(true);
+  return L;
+}
+
+struct TPageText {
+  const char* Caption;
+  const char* Header;
+  const char* Description;
+  const char* Start;
+  const char* Random;
+  const char* SelNone;
+  const char* Error;
+  const char* Tab;
+};
+
+const TPageText kPageTexts[3] = {
+    {"Aktivpause", "Übung",
+     "Aktivpausen sind Pausen, in denen durch kurze Übungen eine erholsame und gesundheitsfördernde Wirkung "
+     "erzielt werden soll.",
+     "Gewählte Aktivpause starten", "Zufällige Aktivpause starten", "Keine Auswählen",
+     "Es sind keine Aktivpausen vorhanden.", "tab_activepause"},
+    {"Augenrelaxing", "Übung",
+     "Mit dem Augenrelaxing soll den durch Bildschrimarbeit belasteten Augen etwas Entspannung gegönnt werden.",
+     "Gewähltes Augenrelaxing starten", "Zufälliges Augenrelaxing starten", "Keine auswählen",
+     "Es sind keine Augenrelaxings vorhanden.", "tab_eyerelaxing"},
+    {"Redizarud", "Redizarud",
+     "Suchen Sie sich eine Entspannungs- Atmosphäre aus, klicken Sie auf einen der Start-Schalter und lassen Sie "
+     "sich drei Minuten lang einfach \"fallen\".<BR><BR>Sie werden sehen: Danach fühlen Sie sich wieder frisch und "
+     "hellwach!",
+     "Gewählten Redizarud starten", "Zufälligen Redizarud starten", "Keine auswählen",
+     "Es sind keine Redizarud vorhanden.", "tab_redizarud"},
+};
+}
+
+TMainDlgHooks& DefaultMainDlgHooks()
+{
+  static TMainDlgHooks Hooks;
+  return Hooks;
+}
+
+TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks())
+{
+  FormCreate();
+}
+
+TMainDlg::~TMainDlg()
+{
+  // FormDestroy: save, stop the timer; the catalogues are freed with the window.
+  SaveSettings();
+  FScheduler->PauseIntern();
+  for (TExercisePage& P : Pages)
+    P.ListView->disconnect(this);
+}
+
+TExerciseList& TMainDlg::ActivePause() { return FCatalogues->ActivePause; }
+TExerciseList& TMainDlg::EyeRelaxing() { return FCatalogues->EyeRelaxing; }
+TExerciseList& TMainDlg::Redizarud() { return FCatalogues->Redizarud; }
+TExerciseList& TMainDlg::FitnessTip() { return FCatalogues->FitnessTip; }
+
+QString TMainDlg::ApplicationTitle() const { return FInfo.ProductName + QLatin1Char(' ') + FInfo.Version; }
+
+void TMainDlg::FormCreate()
+{
+  StartUp = true;
+  FScheduler = new TBreakScheduler(this);
+  FScheduler->HasTimed = [this](TExerciseType Kind) {
+    return LV_CheckCount(Pages[Kind == etActivePause ? piActivePause : piEyeRelaxing].ListView) > 0;
+  };
+  FScheduler->ShowPrompter = [this](bool ActivePause, int&) { return ShowPrompter(ActivePause); };
+  FScheduler->PlayExercise = [this](TExerciseType Kind) {
+    return PlayNextExercise(Kind == etEyeRelaxing ? EyeRelaxing() : ActivePause());
+  };
+  connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
+  connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
+  FPaths = std::make_unique<TPBPathList>();
+  FPaths->UseAppDataDir = true;
+  FPaths->DirTypeLocal = sdSettingsCurrentUser;
+  FPaths->DirTypeGlobal = sdSettingsCurrentUser;
+  FPaths->DirTypeGlobalNew = sdSettingsCurrentUser;
+  FPaths->SettingsPerInstance = false;
+  FPaths->SubDirDocSettings = FInfo.VendorID + QLatin1Char('/') + FInfo.ProductName;
+  FPaths->LoadFromReg(FInfo.MainKey);
+  FSoundPlayer = CreateSoundChannel();
+  AllowClose = false;
+
+  FSettings = std::make_unique<TSettings>();
+  FSettings->LoadFromFileAdmin(FPaths->GetDirLocal());
+  FCatalogues = std::make_unique<TCatalogues>();
+  FOnlineUpdate = std::make_unique<TVYOnlineUpdate>(FInfo);
+
+  BuildWindow();
+  FixSysGuiFont(this);
+  QFont CountFont = lCountDown->font();
+  CountFont.setFamily(font().family());
+  lCountDown->setFont(CountFont);
+  lCountDown->setFixedHeight(QFontMetrics(CountFont).height());
+  btnSettings->setText(QStringLiteral("Eigene Übungen einstellen..."));
+  pcMain->setCurrentWidget(tsTimer);
+  pcMain->setTabVisible(piRedizarud, FSettings->ShowRedizarud);
+  ColorTabs->Pages().LoadFromPageControl(pcMain);
+
+  FIniName = FPaths->IniName();
+  {
+    TVyIni Ini(FIniName);
+    FSettings->LoadFromIni(Ini);
+    LoadExercises();
+    ShowHealthDisclaimer = Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), true);
+    if (ShowHealthDisclaimer)
+      Ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), false);
+    cbTimerActive->setChecked(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("TimerActive"), true));
+    cbTimerActiveClick();
+    rgPrompterSound->SetStartUp(true);
+    rgPrompterSound->SetItemIndex(Ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PrompterSound"), 0));
+    rgPrompterSound->SetStartUp(false);
+    cbShowWindowAtStart->setChecked(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowWindowAtStart"),
+                                                 FSettings->ShowMainWindowInit));
+    FShowMainForm = cbShowWindowAtStart->isChecked();
+    SetupStartValues(Ini);
+  }
+
+  FMascot = RandomRange(0, 2);
+  for (int I = 0; I < 3; ++I)
+    Mascots[I]->setVisible(I == FMascot);
+
+  lNewsletter->setVisible(FSettings->Newsletter);
+  btNewsletter->setVisible(FSettings->Newsletter);
+  btnOnlineUpdate->setVisible(FSettings->OnlineUpdate);
+  bvNewsletter->setVisible(FSettings->Newsletter || FSettings->OnlineUpdate);
+  for (int I : {piActivePause, piEyeRelaxing}) {
+    Pages[I].btnStart->setVisible(FSettings->StartExercisesManually);
+    Pages[I].btnRandom->setVisible(FSettings->StartExercisesManually);
+  }
+  SettingsChanged = false;
+  StartUp = false;
+  FScheduler->EndStartUp();
+}
+
+void TMainDlg::SetupStartValues(TCustomIniFile& Ini)
+{
+  const QString S = QStringLiteral("Settings");
+  udExerciseIntervall->SetMin(FSettings->MinInterval);
+  udExerciseIntervall->SetMax(500);
+  int Interval = FSettings->FixedInterval >= 1 ? FSettings->FixedInterval
+                                               : Ini.ReadInteger(S, QStringLiteral("ExerciseIntervall"), 150);
+  Interval = std::max(Interval, udExerciseIntervall->Min());
+  const bool Free = FSettings->FixedInterval < 1;
+  eExerciseIntervall->setEnabled(Free);
+  udExerciseIntervall->setEnabled(Free);
+  lExerciseIntervall->setEnabled(Free);
+  EnabledColor(eExerciseIntervall);
+  lAdminLocked->setVisible(FSettings->FixedInterval > 0);
+  UD_SetPosition(udExerciseIntervall, Interval);
+  FScheduler->SetInterval(udExerciseIntervall->Position());
+  UD_SetPosition(udIdleTime, Ini.ReadInteger(S, QStringLiteral("IdleTime"), 20));
+  UD_SetPosition(udEyeRelaxingAfter, Ini.ReadInteger(S, QStringLiteral("EyeRelaxingAfter"), 2));
+}
+
+void TMainDlg::BuildWindow()
+{
+  setWindowTitle(ApplicationTitle());
+  setWindowIcon(ImageIcon(QStringLiteral("hantel")));
+  setFixedSize(808, 583);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  BuildActions();
+
+  auto* Root = new QVBoxLayout(this);
+  Root->setContentsMargins(0, 0, 0, 0);
+  Root->setSpacing(0);
+  ColorTabs = new TVyColorTabs(this);
+  ColorTabs->SetColor(palette().color(QPalette::Window));
+  QFont TabFont = ColorTabs->font();
+  TabFont.setPointSize(11);
+  ColorTabs->setFont(TabFont);
+  ColorTabs->SetFontColor(Qt::white);
+  QList<QPixmap> TabImages;
+  for (const char* Stem : {"tab_eyerelaxing", "tab_redizarud", "tab_timer", "tab_activepause"})
+    TabImages.append(QPixmap(ImagePath(QString::fromLatin1(Stem) + QStringLiteral("_24.png"))));
+  ColorTabs->SetImages(TabImages);
+  ColorTabs->SetTabColors(ctcBlue);
+  ColorTabs->SetShowEmtpyTabsForMissingColors(false);
+  ColorTabs->SetSameSizeTabs(false);
+  ColorTabs->OnChange = [this](TVyColorTabs*) { EvVyColorTabsChange(); };
+  Root->addWidget(ColorTabs);
+  auto* Middle = new QHBoxLayout;
+  Middle->setContentsMargins(0, 0, 0, 0);
+  pcMain = new QTabWidget(this);
+  pcMain->setAccessibleName(QStringLiteral("Seiten"));
+  const int ImageIndex[3] = {3, 0, 1};
+  for (int I = 0; I < 3; ++I) {
+    QWidget* Page = BuildExercisePage(I);
+    Page->setProperty("ImageIndex", ImageIndex[I]);
+    pcMain->addTab(Page, ImageIcon(QString::fromUtf8(kPageTexts[I].Tab)), QString::fromUtf8(kPageTexts[I].Caption));
+  }
+  tsTimer = BuildTimerPage();
+  tsTimer->setProperty("ImageIndex", 2);
+  pcMain->addTab(tsTimer, ImageIcon(QStringLiteral("tab_timer")), QStringLiteral("Zeitsteuerung"));
+  pcMain->setFixedWidth(609);
+  Middle->addWidget(pcMain);
+  Middle->addWidget(BuildRightPanel());
+  Root->addLayout(Middle, 1);
+  Root->addWidget(BuildBottomBar());
+
+  BuildTray();
+}
+
+void TMainDlg::BuildActions()
+{
+  acExit = new QAction(QIcon(ImagePath(QStringLiteral("action_exit_24.png"))), QStringLiteral("Beenden..."), this);
+  connect(acExit, &QAction::triggered, this, &TMainDlg::acExitExecute);
+  acHelp = new QAction(QStringLiteral("Hilfe..."), this);
+  acHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  acHelp->setShortcutContext(Qt::WindowShortcut);
+  connect(acHelp, &QAction::triggered, this, &TMainDlg::acHelpExecute);
+  addAction(acHelp);
+  acMinimize = new QAction(QStringLiteral("Minimieren"), this);
+  acAbout = new QAction(QStringLiteral("Info über..."), this);
+  connect(acAbout, &QAction::triggered, this, &TMainDlg::acAboutExecute);
+  acTogglePause = new QAction(QStringLiteral("Weiter"), this);
+  connect(acTogglePause, &QAction::triggered, this, &TMainDlg::acTogglePauseExecute);
+  acOnlineUpdate = new QAction(QStringLiteral("Nach neuer Version suchen..."), this);
+  acOnlineUpdate->setToolTip(QStringLiteral("Sucht im Internet nach einer neuen Programmversion"));
+  connect(acOnlineUpdate, &QAction::triggered, this, [this] {
+    FOnlineUpdate->SetUi(Hooks.UpdateUi);
+    FOnlineUpdate->Execute(true);
+  });
+  acOwnExercisesSettings = new QAction(QStringLiteral("Eigene Übungen/Musik einstellen..."), this);
+  connect(acOwnExercisesSettings, &QAction::triggered, this, &TMainDlg::acOwnExercisesSettingsExecute);
+}
+
+QWidget* TMainDlg::BuildExercisePage(int Index)
+{
+  const TPageText& T = kPageTexts[Index];
+  TExercisePage& P = Pages[Index];
+  P.IsRedizarud = Index == piRedizarud;
+  P.ErrorNoExercise = QString::fromUtf8(T.Error);
+  P.Catalogue = Index == piActivePause ? &FCatalogues->ActivePause
+                : Index == piEyeRelaxing ? &FCatalogues->EyeRelaxing
+                                         : &FCatalogues->Redizarud;
+  P.Page = new QWidget;
+  auto* Layout = new QGridLayout(P.Page);
+  Layout->setContentsMargins(16, 16, 16, 16);
+  P.lCount = new QLabel(P.Page);
+  Layout->addWidget(P.lCount, 0, 0, 1, 2);
+
+  P.ListView = new QTreeWidget(P.Page);
+  P.ListView->setAccessibleName(QString::fromUtf8(T.Caption));
+  P.ListView->setColumnCount(2);
+  P.ListView->setHeaderLabels({QString::fromUtf8(T.Header), QStringLiteral("Kategorie")});
+  P.ListView->setRootIsDecorated(false);
+  P.ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  P.ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  P.ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  P.ListView->header()->setSectionsClickable(false);
+  P.ListView->header()->setStretchLastSection(false);
+  P.ListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  P.ListView->setColumnWidth(1, 90);
+  P.ListView->setFixedWidth(300);
+  if (P.IsRedizarud)
+    P.ListView->setIconSize(QSize(58, 58));
+  P.ListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+  P.acSelAll = new QAction(QStringLiteral("Alle auswählen"), P.ListView);
+  P.acSelNone = new QAction(QString::fromUtf8(T.SelNone), P.ListView);
+  P.ListView->addAction(P.acSelAll);
+  P.ListView->addAction(P.acSelNone);
+  connect(P.acSelAll, &QAction::triggered, this, [this, Index] { CheckAllItems(Index, true); });
+  connect(P.acSelNone, &QAction::triggered, this, [this, Index] { CheckAllItems(Index, false); });
+  connect(P.ListView, &QTreeWidget::itemChanged, this,
+          [this, Index](QTreeWidgetItem* Item, int) { ListItemChanged(Index, Item); });
+  connect(P.ListView, &QTreeWidget::itemSelectionChanged, this, [this, Index] { SelectItem(Index); });
+  connect(P.ListView, &QTreeWidget::itemDoubleClicked, this, [this, Index] { StartSelected(Index); });
+  P.ListView->installEventFilter(this);
+  Layout->addWidget(P.ListView, 1, 0, 3, 1);
+
+  auto* Right = new QVBoxLayout;
+  Right->setContentsMargins(32, 0, 0, 0);
+  if (P.IsRedizarud) {
+    auto* Html = new TVyHtmlLabel(P.Page);
+    Html->SetText(QString::fromUtf8(T.Description));
+    Right->addWidget(Html);
+  } else {
+    Right->addWidget(WrappedLabel(QString::fromUtf8(T.Description), P.Page));
+  }
+  Right->addStretch(1);
+  P.btnStart = new QPushButton(QString::fromUtf8(T.Start), P.Page);
+  P.btnRandom = new QPushButton(QString::fromUtf8(T.Random), P.Page);
+  for (QPushButton* B : {P.btnStart, P.btnRandom}) {
+    B->setFixedSize(205, 25);
+    Right->addWidget(B);
+  }
+  Right->addStretch(3);
+  connect(P.btnStart, &QPushButton::clicked, this, [this, Index] { StartSelected(Index); });
+  connect(P.btnRandom, &QPushButton::clicked, this, [this, Index] { StartRandom(Index); });
+  Layout->addLayout(Right, 1, 1);
+  return P.Page;
+}
+
+QWidget* TMainDlg::BuildTimerPage()
+{
+  auto* Page = new QWidget;
+  auto* Layout = new QVBoxLayout(Page);
+  Layout->setContentsMargins(16, 12, 16, 12);
+  auto* Intro = new TVyHtmlLabel(Page);
+  Intro->SetText(
+      QStringLiteral("Movanto beinhaltet eine Zeitsteuerung (Timer), die alle x Minuten eine Übung startet. Eine "
+                     "Übung ist entwender eine Aktivpause oder Augenrelaxing. Diese beiden Übungsarten können oben "
+                     "über die gleichnamigen Register konfiguriert werden."));
+  Layout->addWidget(Intro);
+
+  auto* gbTimer = new QGroupBox(QStringLiteral("Timer"), Page);
+  auto* G = new QGridLayout(gbTimer);
+  cbTimerActive = new QCheckBox(QStringLiteral("Zeitsteuerung aktiv"), gbTimer);
+  connect(cbTimerActive, &QCheckBox::clicked, this, &TMainDlg::cbTimerActiveClick);
+  G->addWidget(cbTimerActive, 0, 0, 1, 4);
+  auto NumberRow = [&](int Row, QLineEdit*& Edit, TUpDown*& UpDown, int MaxLen, const QString& Before,
+                       const QString& After, int Min, int Max) -> QLabel* {
+    Edit = new QLineEdit(gbTimer);
+    Edit->setMaxLength(MaxLen);
+    Edit->setValidator(new QIntValidator(0, 999, Edit));
+    Edit->setFixedWidth(48);
+    UpDown = new TUpDown(gbTimer);
+    UpDown->SetMin(Min);
+    UpDown->SetMax(Max);
+    UpDown->SetAssociate(Edit);
+    QLineEdit* E = Edit;
+    connect(Edit, &QLineEdit::textChanged, this, [this, E] { NumberFieldChanged(E); });
+    TUpDown* U = UpDown;
+    connect(Edit, &QLineEdit::editingFinished, this, [U] { UD_EditExit(U); });
+    if (!Before.isEmpty())
+      G->addWidget(new QLabel(Before, gbTimer), Row, 0);
+    G->addWidget(Edit, Row, 1);
+    G->addWidget(UpDown, Row, 2);
+    auto* L = new QLabel(After, gbTimer);
+    G->addWidget(L, Row, 3);
+    return L;
+  };
+  lExerciseIntervall = NumberRow(1, eExerciseIntervall, udExerciseIntervall, 3, QString(),
+                                 QStringLiteral("Minuten Abstand zwischen den Übungen"), 15, 500);
+  lAdminLocked = new QLabel(QStringLiteral("Einstellung gesperrt vom Admin."), gbTimer);
+  lAdminLocked->hide();
+  G->addWidget(lAdminLocked, 2, 1, 1, 3);
+  NumberRow(3, eEyeRelaxingAfter, udEyeRelaxingAfter, 1, QString(),
+            QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
+  NumberRow(4, eIdleTime, udIdleTime, 2, QStringLiteral("Timer pausieren, wenn am PC"),
+            QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
+  G->setColumnStretch(3, 1);
+  Layout->addWidget(gbTimer);
+
+  rgPrompterSound = new TPrompterSoundGroup(Page);
+  rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());
+  connect(rgPrompterSound, &TPrompterSoundGroup::SettingsChanged, this, [this] { SettingsChanged = true; });
+  Layout->addWidget(rgPrompterSound);
+
+  auto* gbStart = new QGroupBox(QStringLiteral("Programmstart"), Page);
+  auto* S = new QGridLayout(gbStart);
+  cbShowWindowAtStart = new QCheckBox(QStringLiteral("Dieses Fenster beim Programmstart anzeigen"), gbStart);
+  cbShowWindowAtStart->setChecked(true);
+  connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
+  S->addWidget(cbShowWindowAtStart, 0, 0, 1, 2);
+  S->addWidget(WrappedLabel(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
+                                           "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
+                                           "Bildschirm."),
+                            gbStart),
+               1, 0);
+  btnShowBaloon = new QPushButton(QStringLiteral("Zeigen"), gbStart);
+  connect(btnShowBaloon, &QPushButton::clicked, this, [this] { ShowBaloon(true); });
+  S->addWidget(btnShowBaloon, 1, 1, Qt::AlignTop);
+  Layout->addWidget(gbStart);
+
+  btnSettings = new QPushButton(acOwnExercisesSettings->text(), Page);
+  connect(btnSettings, &QPushButton::clicked, acOwnExercisesSettings, &QAction::trigger);
+  Layout->addWidget(btnSettings, 0, Qt::AlignLeft);
+
+  bvNewsletter = new QFrame(Page);
+  bvNewsletter->setFrameShape(QFrame::HLine);
+  bvNewsletter->setFrameShadow(QFrame::Sunken);
+  Layout->addWidget(bvNewsletter);
+  auto* News = new QHBoxLayout;
+  lNewsletter = new TVyHtmlLabel(Page);
+  lNewsletter->SetText(QStringLiteral("Mit Movanto tuen Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
+                                      "Movanto-Newsletter. Hier erfahren Sie alle Neuigkeiten rund um Movanto!"));
+  News->addWidget(lNewsletter, 1);
+  auto* NewsButtons = new QVBoxLayout;
+  btNewsletter = new QPushButton(QStringLiteral("Newsletter abonnieren..."), Page);
+  connect(btNewsletter, &QPushButton::clicked, this, &TMainDlg::btNewsletterClick);
+  btnOnlineUpdate = new QPushButton(acOnlineUpdate->text(), Page);
+  btnOnlineUpdate->setToolTip(acOnlineUpdate->toolTip());
+  connect(btnOnlineUpdate, &QPushButton::clicked, acOnlineUpdate, &QAction::trigger);
+  NewsButtons->addWidget(btNewsletter);
+  NewsButtons->addWidget(btnOnlineUpdate);
+  News->addLayout(NewsButtons);
+  Layout->addLayout(News);
+  Layout->addStretch(1);
+  return Page;
+}
+
+QWidget* TMainDlg::BuildRightPanel()
+{
+  auto* Panel = new QWidget(this);
+  Panel->setFixedWidth(198);
+  auto* Layout = new QVBoxLayout(Panel);
+  Layout->setContentsMargins(8, 48, 8, 8);
+  const char* Names[3] = {"iMrFeelGood", "iEvi", "iWilli"};
+  for (int I = 0; I < 3; ++I) {
+    Mascots[I] = new QLabel(Panel);
+    Mascots[I]->setObjectName(QString::fromLatin1(Names[I]));
+    Mascots[I]->setPixmap(QPixmap(ImagePath(QString::fromLatin1(Names[I]) + QStringLiteral(".png"))));
+    Mascots[I]->setFixedSize(153, 305);
+    Mascots[I]->setAlignment(Qt::AlignCenter);
+    Mascots[I]->setCursor(Qt::PointingHandCursor);
+    Mascots[I]->setAccessibleName(QString::fromLatin1(Names[I]));
+    Mascots[I]->installEventFilter(this);
+    Layout->addWidget(Mascots[I], 0, Qt::AlignHCenter);
+  }
+  lCountDownTitle = WrappedLabel(QStringLiteral("Verbleibende Zeit bis zur nächsten Übung:"), Panel);
+  lCountDownTitle->setAlignment(Qt::AlignCenter);
+  Layout->addWidget(lCountDownTitle);
+  shpNotRunning = new QFrame(Panel);
+  auto* Shape = new QVBoxLayout(shpNotRunning);
+  Shape->setContentsMargins(4, 4, 4, 4);
+  lCountDown = new QLabel(Panel);
+  lCountDown->setAlignment(Qt::AlignCenter);
+  QFont F = lCountDown->font();
+  F.setPointSize(16);
+  F.setBold(true);
+  lCountDown->setFont(F);
+  lCountDown->setAccessibleName(QStringLiteral("Verbleibende Zeit"));
+  // A fixed size: the text changes every second, and a label whose size may
+  // change makes the panel lay itself out anew each time.
+  const QMargins Frame = Layout->contentsMargins() + Shape->contentsMargins() + QMargins(1, 1, 1, 1);
+  lCountDown->setFixedWidth(Panel->width() - Frame.left() - Frame.right());
+  Shape->addWidget(lCountDown, 0, Qt::AlignCenter);
+  Layout->addWidget(shpNotRunning);
+  btnTogglePause = new QToolButton(Panel);
+  btnTogglePause->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  btnTogglePause->setDefaultAction(acTogglePause);
+  Layout->addWidget(btnTogglePause, 0, Qt::AlignHCenter);
+  Layout->addStretch(1);
+  return Panel;
+}
+
+QWidget* TMainDlg::BuildBottomBar()
+{
+  auto* Bar = new QWidget(this);
+  Bar->setFixedHeight(37);
+  Bar->setAutoFillBackground(true);
+  QPalette Pal = Bar->palette();
+  Pal.setColor(QPalette::Window, QColor(65, 65, 65));
+  Bar->setPalette(Pal);
+  auto* Layout = new QHBoxLayout(Bar);
+  Layout->setContentsMargins(16, 0, 16, 0);
+  auto Link = [&](const QString& Caption, QAction* Action) {
+    auto* L = new TVYLabel(Caption, Bar);
+    QFont Normal = font();
+    Normal.setUnderline(true);
+    QFont Hover = Normal;
+    Hover.setBold(true);
+    L->SetFontNormal(Normal, Qt::white);
+    L->SetFontHover(Hover, Qt::white);
+    L->SetCommandEnabled(false);
+    L->OnClick = [Action](TVYLabel*) { Action->trigger(); };
+    return L;
+  };
+  Layout->addWidget(Link(QStringLiteral("Info über"), acAbout));
+  Layout->addSpacing(16);
+  Layout->addWidget(Link(QStringLiteral("Hilfe"), acHelp));
+  Layout->addStretch(1);
+  Layout->addWidget(Link(QStringLiteral("Beenden"), acExit));
+  return Bar;
+}

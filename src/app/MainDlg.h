@@ -1,0 +1,227 @@
+#pragma once
+// The main window: the catalogue lists, the timer page, the countdown and
+// its scheduler, the notification-area icon and the program's life from
+// start to end. Its three concerns live in their own files:
+// MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
+// timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
+// (the lists and the page commands) and MainDlgLife.cpp (tray, minimising,
+// closing).
+
+#include "catalogue/Exercise.h"
+#include "online/VYOnlineUpdate.h"
+#include "schedule/BreakScheduler.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TPBPathList;
+class TPrompterSoundGroup;
+class TSettings;
+class TSoundChannel;
+class TUpDown;
+class TVyColorTabs;
+class TVyHtmlLabel;
+
+// The windows the main window opens; tests and later parts of the program
+// put their own in place. An empty hook opens nothing.
+struct TMainDlgHooks {
+  // The prompter: plays the sound, answers true for "Jetzt", else sets SecondsToGo.
+  std::function<bool(bool ActivePause, int& SecondsToGo)> ShowPrompter;
+  // The exercise window, run modally until the user closes it.
+  std::function<void(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                     const TGetExerciseEvent& OnGetNextExercise)>
+      ShowExerciseWindow;
+  // The own-folders dialog on a copy of the settings; true on "OK".
+  std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
+  // The about box with the health notice as additional comment.
+  std::function<void(const QString& HealthNotice)> ShowAbout;
+  // The windows of the update check.
+  TOnlineUpdateUi* UpdateUi = nullptr;
+};
+
+// The hooks every new main window starts with (set once by the program).
+TMainDlgHooks& DefaultMainDlgHooks();
+
+class TMainDlg : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TMainDlg(QWidget* Parent = nullptr);
+  ~TMainDlg() override;
+
+  TMainDlgHooks Hooks;
+  const TProgramInfo& ProgramInfo() const { return FInfo; }
+
+  // ---- program life
+  QString ApplicationTitle() const;
+  bool ShowMainForm() const { return FShowMainForm; }
+  void ShowTrayIcon();
+  void SetTitle();
+  void ShowBaloon(bool ShowAlways);
+  void acExitExecute();
+  void ApplicationEvents1Minimize();
+  void RestoreFromTray();
+  void SessionEnding();
+  bool TrayAvailable() const;
+
+  // ---- scheduler: the window's commands, forwarded to TBreakScheduler
+  TBreakScheduler& Scheduler() { return *FScheduler; }
+  const TBreakScheduler& Scheduler() const { return *FScheduler; }
+  void StartTimer(bool Start);
+  void TimerTimer();
+  void ResetSecondsToGo();
+  bool PauseIntern();
+  void ResumeAfterPause(bool WasRunning);
+  void acTogglePauseExecute();
+  void cbTimerActiveClick();
+  bool ShowPrompter(bool ActivePause);
+  TExercise* GetNextExercise(TExerciseList& ExerciseList);
+  bool PlayNextExercise(TExerciseList& ExerciseList);
+  void ShowExercise(TExercise* Exercise);
+  void EvGetNextExercise(QObject* Sender, TExerciseType ExerciseType, TExercise*& AExercise);
+  bool HasTimedActivePauses() const;
+  bool HasTimedEyeRelaxings() const;
+  bool HasExercises() const;
+  QString TrayHint() const;
+
+  // ---- views and commands
+  void LoadExercises();
+  void LoadRedizaruds();
+  void SaveSettings();
+  QString GetSelCount(QTreeWidget* ListView) const;
+  void PlaySelected(QTreeWidget* ListView, bool IsRedizarud);
+  void StartRandom(int Page);
+  // The page's selected-start button, double-click and Enter.
+  void StartSelected(int Page);
+  void acHelpExecute();
+  void acAboutExecute();
+  void acOwnExercisesSettingsExecute();
+  void btNewsletterClick();
+  void MascotClick();
+  void EvVyColorTabsChange();
+  static QString GetHealthDisclaimer();
+
+  // ---- state (public so that tests can read it)
+  bool StartUp = true;
+  bool AllowClose = false;
+  bool SettingsChanged = false;
+  bool ShowHealthDisclaimer = false;
+
+  // ---- owned objects
+  TSettings& Settings() { return *FSettings; }
+  TCatalogues& Catalogues() { return *FCatalogues; }
+  TExerciseList& ActivePause();
+  TExerciseList& EyeRelaxing();
+  TExerciseList& Redizarud();
+  TExerciseList& FitnessTip();
+  TPBPathList& Paths() { return *FPaths; }
+  TSoundChannel* SoundPlayer() { return FSoundPlayer.get(); }
+  QString IniName() const { return FIniName; }
+
+  // ---- controls
+  enum TPageIndex { piActivePause = 0, piEyeRelaxing = 1, piRedizarud = 2, piTimer = 3 };
+  struct TExercisePage {
+    QWidget* Page = nullptr;
+    QLabel* lCount = nullptr;
+    QTreeWidget* ListView = nullptr;
+    QPushButton* btnStart = nullptr;
+    QPushButton* btnRandom = nullptr;
+    QAction* acSelAll = nullptr;
+    QAction* acSelNone = nullptr;
+    TExerciseList* Catalogue = nullptr;
+    QString ErrorNoExercise;
+    bool IsRedizarud = false;
+  };
+  TExercisePage Pages[3];
+  TVyColorTabs* ColorTabs = nullptr;
+  QTabWidget* pcMain = nullptr;
+  QWidget* tsTimer = nullptr;
+  QLabel* Mascots[3] = {};  // iMrFeelGood, iEvi, iWilli
+  QLabel* lCountDownTitle = nullptr;
+  QLabel* lCountDown = nullptr;
+  QFrame* shpNotRunning = nullptr;
+  QToolButton* btnTogglePause = nullptr;
+  QCheckBox* cbTimerActive = nullptr;
+  QLineEdit* eExerciseIntervall = nullptr;
+  TUpDown* udExerciseIntervall = nullptr;
+  QLabel* lExerciseIntervall = nullptr;
+  QLabel* lAdminLocked = nullptr;
+  QLineEdit* eEyeRelaxingAfter = nullptr;
+  TUpDown* udEyeRelaxingAfter = nullptr;
+  QLineEdit* eIdleTime = nullptr;
+  TUpDown* udIdleTime = nullptr;
+  TPrompterSoundGroup* rgPrompterSound = nullptr;
+  QCheckBox* cbShowWindowAtStart = nullptr;
+  QPushButton* btnShowBaloon = nullptr;
+  QPushButton* btnSettings = nullptr;
+  TVyHtmlLabel* lNewsletter = nullptr;
+  QPushButton* btNewsletter = nullptr;
+  QPushButton* btnOnlineUpdate = nullptr;
+  QFrame* bvNewsletter = nullptr;
+  QAction* acExit = nullptr;
+  QAction* acHelp = nullptr;
+  QAction* acMinimize = nullptr;
+  QAction* acAbout = nullptr;
+  QAction* acTogglePause = nullptr;
+  QAction* acOnlineUpdate = nullptr;
+  QAction* acOwnExercisesSettings = nullptr;
+  QMenu* popTray = nullptr;
+  QSystemTrayIcon* TaskIcon = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void FormCreate();
+  void BuildWindow();
+  QWidget* BuildExercisePage(int Index);
+  QWidget* BuildTimerPage();
+  QWidget* BuildRightPanel();
+  QWidget* BuildBottomBar();
+  void BuildActions();
+  void BuildTray();
+  void SetupStartValues(class TCustomIniFile& Ini);
+  void ShowTimerState();
+  void ShowCountdown();
+  void ListItemChanged(int Page, QTreeWidgetItem* Item);
+  void DisplaySelCount(int Page);
+  void FillList(int Page);
+  void SelectItem(int Page);
+  TExercise* ItemExercise(QTreeWidgetItem* Item) const;
+  void NumberFieldChanged(QLineEdit* Field);
+  void CheckAllItems(int Page, bool Checked);
+  void TellNoTrayOnce();
+  void EndProgram();
+
+  TProgramInfo FInfo;
+  TBreakScheduler* FScheduler = nullptr;  // a child of the window
+  std::unique_ptr<TSettings> FSettings;
+  std::unique_ptr<TCatalogues> FCatalogues;
+  std::unique_ptr<TPBPathList> FPaths;
+  std::unique_ptr<TSoundChannel> FSoundPlayer;
+  std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
+  QString FIniName;
+  bool FShowMainForm = true;
+  bool FEnding = false;  // the program ends: closing asks nothing
+  bool FFilling = false;  // lists are being rebuilt: check changes are not user changes
+  int FMascot = 0;
+  int FLastHintUpdate = 0;
+  QPointer<QWidget> FHelpWindow;
+};

@@ -1,0 +1,210 @@
+// The main window's life: the notification-area icon and its menu, hiding
+// there on minimise and close, the exit confirmation and the end of the
+// session.
+#include "app/MainDlg.h"
+
+#include "storage/Settings.h"
+#include "controls/VyColorTabs.h"
+#include "platform/DesktopNotification.h"
+#include "storage/VyIni.h"
+#include "util/VYMessages.h"
+#include "util/VYUtil.h"
+#include "controls/VYUtilWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+}
+
+void TMainDlg::BuildTray()
+{
+  popTray = new QMenu(this);
+  QAction* Open = popTray->addAction(QStringLiteral("Öffnen..."));
+  QFont Bold = Open->font();
+  Bold.setBold(true);
+  Open->setFont(Bold);
+  connect(Open, &QAction::triggered, this, &TMainDlg::RestoreFromTray);
+  popTray->setDefaultAction(Open);
+  popTray->addSeparator();
+  const char* Starts[3] = {"&Aktivpause starten", "Augen&relaxing starten", "&Redizarud starten"};
+  for (int I = 0; I < 3; ++I)
+    connect(popTray->addAction(QString::fromUtf8(Starts[I])), &QAction::triggered, this,
+            [this, I] { StartRandom(I); });
+  popTray->addSeparator();
+  popTray->addAction(acTogglePause);
+  popTray->addSeparator();
+  popTray->addAction(acExit);
+
+  TaskIcon = new QSystemTrayIcon(windowIcon(), this);
+  TaskIcon->setContextMenu(popTray);
+  connect(TaskIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+    // a left click while no modal window is open
+    if (Reason == QSystemTrayIcon::Trigger && !QApplication::activeModalWidget())
+      RestoreFromTray();
+  });
+}
+
+bool TMainDlg::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TMainDlg::ShowTrayIcon()
+{
+  TaskIcon->setToolTip(TrayHint());
+  TaskIcon->show();
+}
+
+void TMainDlg::SetTitle()
+{
+  setWindowTitle(ApplicationTitle());
+  ColorTabs->SetActivePageIndexFromPageControl(piActivePause);
+  EvVyColorTabsChange();
+  ColorTabs->update();
+}
+
+void TMainDlg::EvVyColorTabsChange()
+{
+  if (TVyColorPage* Page = ColorTabs->ActivePage())
+    pcMain->setCurrentIndex(Page->SourceIndex());
+}
+
+void TMainDlg::ShowBaloon(bool ShowAlways)
+{
+  if (!ShowAlways) {
+    TVyIni Ini(FIniName);
+    const int Count = Ini.ReadInteger(kSettings, QStringLiteral("ShowBaloonCount"), 1);
+    if (Count > 2)
+      return;
+    Ini.WriteInteger(kSettings, QStringLiteral("ShowBaloonCount"), Count + 1);
+  }
+  TDesktopNotification Note;
+  Note.AppName = FInfo.ProductName;
+  Note.Title = FInfo.ProductName;
+  Note.Text = QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
+                             "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
+                             "Uhr.")
+                  .arg(FInfo.ProductName);
+  Note.IconName = QStringLiteral("dialog-information");
+  Note.TimeoutMs = 60000;
+  // Without a notification daemon the tray icon shows the balloon itself.
+  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
+    if (Icon)
+      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Information, Note.TimeoutMs);
+  });
+}
+
+void TMainDlg::acExitExecute()
+{
+  AllowClose = true;
+  close();
+}
+
+void TMainDlg::closeEvent(QCloseEvent* Event)
+{
+  if (FEnding) {
+    Event->accept();
+    return;
+  }
+  if (!AllowClose) {
+    // closing only hides the window in the notification area
+    Event->ignore();
+    ApplicationEvents1Minimize();
+    return;
+  }
+  const QString Text =
+      QStringLiteral("Wenn Sie %1 beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit \"%2\" können "
+                     "Sie das Fenster schließen, ohne das Programm zu beenden.\r\n\r\n%1 wirklich beenden?")
+          .arg(FInfo.ProductName, acMinimize->text());
+  AllowClose = VYMessageBox(Text, TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
+  if (!AllowClose) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+  EndProgram();
+}
+
+void TMainDlg::EndProgram()
+{
+  FEnding = true;
+  TaskIcon->hide();
+  // exit() rather than quit(): quitting would ask every window to close again
+  QApplication::exit(0);
+}
+
+void TMainDlg::changeEvent(QEvent* Event)
+{
+  QWidget::changeEvent(Event);
+  if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && TrayAvailable())
+    QTimer::singleShot(0, this, &TMainDlg::ApplicationEvents1Minimize);
+}
+
+void TMainDlg::ApplicationEvents1Minimize()
+{
+  SaveSettings();
+  if (!TrayAvailable()) {
+    // Without a notification area the window stays reachable in the task bar.
+    showMinimized();
+    TellNoTrayOnce();
+    return;
+  }
+  WndToTaskIco();
+  hide();
+  ShowBaloon(false);
+}
+
+void TMainDlg::TellNoTrayOnce()
+{
+  TVyIni Ini(FIniName);
+  if (Ini.ReadBool(kSettings, QStringLiteral("NoTrayInfoShown"), false))
+    return;
+  Ini.WriteBool(kSettings, QStringLiteral("NoTrayInfoShown"), true);
+  VYMessageBox(QStringLiteral("Diese Arbeitsumgebung zeigt keinen Infobereich (Tray) an. %1 bleibt deshalb beim "
+                              "Schließen und Minimieren als Fenster in der Taskleiste, damit Sie es jederzeit "
+                              "wieder öffnen können. Beenden können Sie %1 über \"Beenden\".")
+                   .arg(FInfo.ProductName),
+               TMsgIcon::Information, TMsgButtons::Ok);
+}
+
+void TMainDlg::RestoreFromTray()
+{
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  WndFromTaskIco(this);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TMainDlg::SessionEnding()
+{
+  // No confirmation: save, remove the icon, end.
+  SaveSettings();
+  AllowClose = true;
+  EndProgram();
+}
+
+void TMainDlg::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  for (TExercisePage& P : Pages)
+    LV_MaximizeColumn(P.ListView, 0);
+  if (QCoreApplication::closingDown())
+    return;
+  QTimer::singleShot(0, this, [this] {
+    if (ShowHealthDisclaimer) {
+      ShowHealthDisclaimer = false;
+      VYMessageBox(GetHealthDisclaimer(), TMsgIcon::Information, TMsgButtons::Ok);
+    }
+    if (FSettings->OnlineUpdate) {
+      FOnlineUpdate->SetUi(Hooks.UpdateUi);
+      FOnlineUpdate->Execute(false);
+    }
+  });
+}

@@ -1,0 +1,178 @@
+// The main window's side of the break scheduler: it shows the scheduler's
+// state, answers its calls for the prompter and the exercise window, and
+// hands it the timer page's values.
+#include "app/MainDlg.h"
+
+#include "storage/Settings.h"
+#include "controls/UpDown.h"
+#include "presentation/Prompter.h"
+#include "util/VYMessages.h"
+#include "util/VYUtil.h"
+#include "controls/VYUtilWin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSystemTrayIcon>
+#include <QCoreApplication>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+QIcon ActionIcon(int Image)
+{
+  return QIcon(AppDirAnd(Image == 1 ? QStringLiteral("Data/Images/action_play_24.png")
+                                    : QStringLiteral("Data/Images/action_pause_24.png")));
+}
+
+void PaintShape(QFrame* Shape, const QColor& Brush)
+{
+  Shape->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid #808000; }")
+                           .arg(Brush.name()));
+}
+}
+
+bool TMainDlg::HasTimedActivePauses() const { return FScheduler->HasTimedActivePauses(); }
+
+bool TMainDlg::HasTimedEyeRelaxings() const { return FScheduler->HasTimedEyeRelaxings(); }
+
+bool TMainDlg::HasExercises() const { return FScheduler->HasExercises(); }
+
+void TMainDlg::ResetSecondsToGo() { FScheduler->ResetSecondsToGo(); }
+
+void TMainDlg::StartTimer(bool Start) { FScheduler->Start(Start); }
+
+void TMainDlg::TimerTimer() { FScheduler->Tick(); }
+
+void TMainDlg::ShowTimerState()
+{
+  const TBreakScheduler::TState State = FScheduler->State();
+  if (State == TBreakScheduler::ssCreating)
+    return;
+  if (State == TBreakScheduler::ssRunning) {
+    acTogglePause->setIcon(ActionIcon(0));
+    acTogglePause->setText(QStringLiteral("Pause"));
+    acTogglePause->setEnabled(true);
+    shpNotRunning->setStyleSheet(QString());
+    shpNotRunning->setFrameShape(QFrame::NoFrame);
+  } else {
+    const bool Paused = State == TBreakScheduler::ssPaused;
+    acTogglePause->setIcon(ActionIcon(Paused ? 1 : 0));
+    acTogglePause->setText(Paused ? QStringLiteral("Weiter") : QStringLiteral("Aus"));
+    acTogglePause->setEnabled(Paused);
+    PaintShape(shpNotRunning, Paused ? Qt::yellow : Qt::red);
+    lCountDown->setText(FScheduler->TimeToGoStr());
+    FLastHintUpdate = 0;
+    if (TaskIcon)
+      TaskIcon->setToolTip(TrayHint());
+  }
+  // Rebound, so that the button shows the action's new caption and image.
+  btnTogglePause->setDefaultAction(acTogglePause);
+}
+
+void TMainDlg::ShowCountdown()
+{
+  lCountDown->setText(FScheduler->TimeToGoStr());
+  // The tray hint is refreshed every ten seconds: a new hint is a message to
+  // the desktop's tray, and the program runs all day.
+  if (TaskIcon && (++FLastHintUpdate >= 10 || FScheduler->SecondsToGo() <= 0)) {
+    FLastHintUpdate = 0;
+    TaskIcon->setToolTip(TrayHint());
+  }
+}
+
+void TMainDlg::acTogglePauseExecute()
+{
+  if (FScheduler->TogglePause())
+    return;
+  ShowErrorMsg(QStringLiteral("Es sind keine Übungen für den zeitgesteuerten Start ausgewählt.\r\n\r\nMarkieren Sie "
+                              "bitte mindestens eine Übung auf dem Register \"%1\" oder \"%2\".")
+                   .arg(pcMain->tabText(piActivePause), pcMain->tabText(piEyeRelaxing)));
+}
+
+void TMainDlg::cbTimerActiveClick()
+{
+  SettingsChanged = true;
+  FScheduler->SetTimerActive(cbTimerActive->isChecked());
+  StartTimer(cbTimerActive->isChecked());
+}
+
+QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + FScheduler->TimeToGoStr(); }
+
+bool TMainDlg::ShowPrompter(bool ActivePause)
+{
+  auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
+  int Seconds = FScheduler->SecondsToGo();
+  bool Now;
+  if (Hooks.ShowPrompter) {
+    PlaySound();
+    Now = Hooks.ShowPrompter(ActivePause, Seconds);
+  } else {
+    Now = TPrompterDlg::Execute(PlaySound, Seconds);
+  }
+  FScheduler->SetSecondsToGo(Seconds);
+  return Now;
+}
+
+TExercise* TMainDlg::GetNextExercise(TExerciseList& ExerciseList)
+{
+  const int Index = ExerciseList.GetNextExerciseIndex();
+  if (Index < 0)
+    return nullptr;
+  SettingsChanged = true;
+  return ExerciseList[Index];
+}
+
+bool TMainDlg::PlayNextExercise(TExerciseList& ExerciseList)
+{
+  TExercise* Exercise = GetNextExercise(ExerciseList);
+  if (!Exercise)
+    return false;
+  ShowExercise(Exercise);
+  if (Exercise->ExerciseType() != etRedizarud)
+    ResetSecondsToGo();
+  return true;
+}
+
+void TMainDlg::ShowExercise(TExercise* Exercise)
+{
+  QCoreApplication::processEvents();
+  if (!Hooks.ShowExerciseWindow || !Exercise)
+    return;
+  TExerciseList* Sound =
+      Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
+  Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
+                           [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
+                             EvGetNextExercise(Sender, Type, AExercise);
+                           });
+}
+
+void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise*& AExercise)
+{
+  TExerciseList* List = ExerciseType == etActivePause   ? &ActivePause()
+                        : ExerciseType == etEyeRelaxing ? &EyeRelaxing()
+                        : ExerciseType == etFitnessTip  ? &FitnessTip()
+                                                        : nullptr;
+  if (!List)
+    return;
+  if (TExercise* Next = GetNextExercise(*List))
+    AExercise = Next;
+}
+
+bool TMainDlg::PauseIntern() { return FScheduler->PauseIntern(); }
+
+void TMainDlg::ResumeAfterPause(bool WasRunning) { FScheduler->ResumeAfterPause(WasRunning); }
+
+void TMainDlg::NumberFieldChanged(QLineEdit* Field)
+{
+  if (Field == eExerciseIntervall)
+    FScheduler->SetInterval(udExerciseIntervall->Position());
+  else if (Field == eIdleTime)
+    FScheduler->SetIdleMinutes(udIdleTime->Position());
+  else if (Field == eEyeRelaxingAfter)
+    FScheduler->SetEyeRelaxingAfter(udEyeRelaxingAfter->Position());
+  SettingsChanged = true;
+}

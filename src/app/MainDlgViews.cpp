@@ -1,0 +1,302 @@
+// The main window's catalogue lists and page commands, saving the settings,
+// help, about, own folders and the mascots.
+#include "app/MainDlg.h"
+#include "platform/Shell.h"
+
+#include "storage/Settings.h"
+#include "platform/FileNoCase.h"
+#include "controls/UpDown.h"
+#include "presentation/Prompter.h"
+#include "storage/VyIni.h"
+#include "util/VYMessages.h"
+#include "util/VYUtil.h"
+#include "controls/VYUtilWin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCollator>
+#include <QDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kExerciseRole = Qt::UserRole + 7;
+constexpr int kCheckRole = Qt::UserRole + 8;  // the check state last seen by the check handling
+const QString kSettings = QStringLiteral("Settings");
+
+QList<TExercise*> SortedByCaption(TExerciseList& List)
+{
+  QList<TExercise*> Items;
+  for (TExercise* E : List)
+    Items.append(E);
+  QCollator Collator{QLocale(QLocale::German, QLocale::Germany)};
+  Collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(Items.begin(), Items.end(),
+                   [&](TExercise* A, TExercise* B) { return Collator.compare(A->Caption(), B->Caption()) < 0; });
+  return Items;
+}
+}
+
+TExercise* TMainDlg::ItemExercise(QTreeWidgetItem* Item) const
+{
+  return Item ? static_cast<TExercise*>(Item->data(0, kExerciseRole).value<void*>()) : nullptr;
+}
+
+void TMainDlg::FillList(int Page)
+{
+  TExercisePage& P = Pages[Page];
+  FFilling = true;
+  const auto Done = qScopeGuard([this] { FFilling = false; });
+  P.ListView->clear();
+  const QList<TExercise*> Items = SortedByCaption(*P.Catalogue);
+  for (TExercise* E : Items) {
+    auto* Item = new QTreeWidgetItem(P.ListView);
+    Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    Item->setCheckState(0, E->Active() ? Qt::Checked : Qt::Unchecked);
+    Item->setData(0, kCheckRole, E->Active());
+    Item->setText(0, E->Caption());
+    Item->setText(1, E->Category());
+    if (P.IsRedizarud) {
+      // 58 x 58 with the picture centred and cut at the edges
+      QPixmap Icon(58, 58);
+      Icon.fill(Qt::transparent);
+      QPixmap Picture;
+      const QString File = FindFileNoCase(E->IconFile());
+      if (!File.isEmpty())
+        Picture.load(File);
+      if (Picture.isNull())
+        Picture.load(AppDirAnd(QStringLiteral("Data/Images/redizarud_default.png")));
+      if (!Picture.isNull()) {
+        QPainter Painter(&Icon);
+        Painter.drawPixmap((58 - Picture.width()) / 2, (58 - Picture.height()) / 2, Picture);
+      }
+      Item->setIcon(0, QIcon(Icon));
+    }
+    Item->setData(0, kExerciseRole, QVariant::fromValue<void*>(E));
+  }
+}
+
+void TMainDlg::LoadExercises()
+{
+  // The lists hold references into the catalogues: empty them before the
+  // catalogues free their exercises.
+  FFilling = true;
+  for (TExercisePage& P : Pages)
+    P.ListView->clear();
+  FFilling = false;
+  LoadCatalogues(*FCatalogues, *FSettings, FIniName, FInfo.ProductName);
+  FillList(piActivePause);
+  FillList(piEyeRelaxing);
+  LoadRedizaruds();
+  for (int I = 0; I < 3; ++I) {
+    Pages[I].ListView->clearSelection();
+    SelectItem(I);
+    DisplaySelCount(I);
+  }
+}
+
+void TMainDlg::LoadRedizaruds() { FillList(piRedizarud); }
+
+QString TMainDlg::GetSelCount(QTreeWidget* ListView) const
+{
+  const QString Format = ListView == Pages[piRedizarud].ListView
+                             ? QStringLiteral("%1 von %2 Redizarudn ausgewählt")
+                             : QStringLiteral("%1 von %2 Übungen für die Zeitsteuerung ausgewählt");
+  return Format.arg(LV_CheckCount(ListView)).arg(ListView->topLevelItemCount());
+}
+
+void TMainDlg::DisplaySelCount(int Page) { Pages[Page].lCount->setText(GetSelCount(Pages[Page].ListView)); }
+
+void TMainDlg::ListItemChanged(int Page, QTreeWidgetItem* Item)
+{
+  if (FFilling)
+    return;
+  const bool Checked = Item->checkState(0) == Qt::Checked;
+  if (Item->data(0, kCheckRole).toBool() == Checked)
+    return;  // another part of the item changed, not its check mark
+  Item->setData(0, kCheckRole, Checked);
+  TExercise* E = ItemExercise(Item);
+  if (!E || E->Active() == Checked)
+    return;
+  E->SetActive(Checked);
+  if (Checked)
+    Pages[Page].Catalogue->OrderAdd(E->ID());
+  else
+    Pages[Page].Catalogue->OrderRemove(E->ID());
+  SettingsChanged = true;
+  DisplaySelCount(Page);
+  if (Page != piRedizarud && !HasExercises())
+    StartTimer(false);
+}
+
+void TMainDlg::CheckAllItems(int Page, bool Checked)
+{
+  if (Checked)
+    LV_CheckAll(Pages[Page].ListView, false);
+  else
+    LV_CheckNone(Pages[Page].ListView, false);
+}
+
+void TMainDlg::SelectItem(int Page)
+{
+  TExercisePage& P = Pages[Page];
+  P.btnStart->setEnabled(!P.ListView->selectedItems().isEmpty());
+}
+
+void TMainDlg::StartSelected(int Page)
+{
+  if (Page != piRedizarud && !FSettings->StartExercisesManually)
+    return;
+  PlaySelected(Pages[Page].ListView, Page == piRedizarud);
+}
+
+void TMainDlg::PlaySelected(QTreeWidget* ListView, bool IsRedizarud)
+{
+  const QList<QTreeWidgetItem*> Selected = ListView->selectedItems();
+  if (Selected.isEmpty())
+    return;
+  const bool WasRunning = PauseIntern();
+  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
+  ShowExercise(ItemExercise(Selected.first()));
+  if (!IsRedizarud)
+    ResetSecondsToGo();
+}
+
+void TMainDlg::StartRandom(int Page)
+{
+  const bool WasRunning = PauseIntern();
+  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
+  if (!PlayNextExercise(*Pages[Page].Catalogue))
+    ShowErrorMsg(Pages[Page].ErrorNoExercise);
+}
+
+bool TMainDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::KeyPress) {
+    auto* Key = static_cast<QKeyEvent*>(Event);
+    if (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) {
+      for (int I = 0; I < 3; ++I)
+        if (Watched == Pages[I].ListView) {
+          StartSelected(I);
+          return true;
+        }
+    }
+  } else if (Event->type() == QEvent::MouseButtonRelease) {
+    for (QLabel* M : Mascots)
+      if (Watched == M) {
+        MascotClick();
+        return true;
+      }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TMainDlg::MascotClick()
+{
+  // iWilli -> iMrFeelGood -> iEvi -> iWilli
+  static const int Next[3] = {1, 2, 0};
+  Mascots[FMascot]->hide();
+  FMascot = Next[FMascot];
+  Mascots[FMascot]->show();
+}
+
+void TMainDlg::SaveSettings()
+{
+  if (!SettingsChanged)
+    return;
+  TVyIni Ini(FIniName);
+  Ini.WriteBool(kSettings, QStringLiteral("TimerActive"), cbTimerActive->isChecked());
+  Ini.WriteInteger(kSettings, QStringLiteral("PrompterSound"), rgPrompterSound->ItemIndex());
+  Ini.WriteBool(kSettings, QStringLiteral("ShowWindowAtStart"), cbShowWindowAtStart->isChecked());
+  Ini.WriteInteger(kSettings, QStringLiteral("ExerciseIntervall"), udExerciseIntervall->Position());
+  Ini.WriteInteger(kSettings, QStringLiteral("EyeRelaxingAfter"), udEyeRelaxingAfter->Position());
+  Ini.WriteInteger(kSettings, QStringLiteral("IdleTime"), udIdleTime->Position());
+  FSettings->SaveToIni(Ini);
+  ActivePause().SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
+  EyeRelaxing().SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));
+  Redizarud().SaveActiveToIni(Ini, QStringLiteral("Redizarud"));
+  FitnessTip().SaveActiveToIni(Ini, QStringLiteral("FitnessTip"));
+}
+
+QString TMainDlg::GetHealthDisclaimer()
+{
+  return QStringLiteral("Sie sollten Informationen aus %1 niemals als alleinige Quelle für gesundheitsbezogene "
+                        "Entscheidungen verwenden. Bei gesundheitlichen Beschwerden fragen Sie Ihren Arzt oder "
+                        "Apotheker.")
+      .arg(QStringLiteral("Movanto"));
+}
+
+void TMainDlg::acHelpExecute()
+{
+  // The help is a set of HTML pages in the program folder, shown in a
+  // window of our own.
+  const QString File = AppDirAnd(QStringLiteral("Hilfe/index.html"));
+  if (!QFileInfo::exists(File)) {
+    ShowErrorMsg(QStringLiteral("Die Hilfedatei \"%1\" existiert nicht.").arg(File));
+    return;
+  }
+  if (!FHelpWindow) {
+    auto* Help = new QDialog(this);
+    Help->setAttribute(Qt::WA_DeleteOnClose);
+    Help->setWindowTitle(FInfo.ProductName + QStringLiteral(" – Hilfe"));
+    Help->resize(760, 600);
+    auto* Layout = new QVBoxLayout(Help);
+    auto* Browser = new QTextBrowser(Help);
+    Browser->setOpenExternalLinks(false);
+    Browser->setOpenLinks(true);
+    connect(Browser, &QTextBrowser::anchorClicked, this, [Browser](const QUrl& Url) {
+      if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
+          Url.scheme() == QLatin1String("mailto"))
+        RunURL(Url.toString());
+      else
+        Browser->setSource(Url);
+    });
+    Browser->setSource(QUrl::fromLocalFile(File));
+    Layout->addWidget(Browser);
+    FHelpWindow = Help;
+  }
+  FHelpWindow->show();
+  FHelpWindow->raise();
+  FHelpWindow->activateWindow();
+}
+
+void TMainDlg::acAboutExecute()
+{
+  const bool WasRunning = PauseIntern();
+  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
+  if (Hooks.ShowAbout)
+    Hooks.ShowAbout(GetHealthDisclaimer());
+}
+
+void TMainDlg::acOwnExercisesSettingsExecute()
+{
+  if (!FSettings->AllowOwnExercises && !FSettings->AllowBackgroundMusic) {
+    if (!StartUp)
+      VYMessageBox(QStringLiteral("Diese Funktion wurde durch den Administrator gesperrt."), TMsgIcon::Question,
+                   TMsgButtons::Ok);
+    return;
+  }
+  if (!Hooks.ShowOwnFoldersDialog)
+    return;
+  TSettings Copy;
+  Copy.Assign(*FSettings);
+  Copy.StartExercisesManually = FSettings->StartExercisesManually;
+  Copy.MinInterval = FSettings->MinInterval;
+  if (Hooks.ShowOwnFoldersDialog(Copy)) {
+    FSettings->Assign(Copy);
+    SettingsChanged = true;
+    SaveSettings();
+    LoadExercises();
+  }
+}
+
+void TMainDlg::btNewsletterClick() { RunURL(FInfo.MakerServer + QStringLiteral("/newsletter.htm"), true); }

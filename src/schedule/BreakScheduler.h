@@ -1,0 +1,101 @@
+#pragma once
+// The break scheduler: counts the working time down once a second, stands
+// still while the user is away, chooses between active pause and eye
+// relaxing, and asks its owner to show the prompter and the exercise. It
+// knows no windows: the main window renders its state and answers its
+// callbacks; tests call Tick() directly with a fake idle source.
+
+#include "catalogue/Exercise.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTimer;
+
+// The settings of the timer page that the countdown depends on.
+struct TSchedulerSettings {
+  int IntervalMinutes = 150;  // "ExerciseIntervall"
+  int IdleMinutes = 20;  // "IdleTime": away longer than this stops the countdown
+  int EyeRelaxingAfter = 2;  // active pauses before an eye relaxing
+  bool TimerActive = true;  // "Zeitsteuerung aktiv"
+};
+
+class TBreakScheduler : public QObject {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(TBreakScheduler)
+
+public:
+  enum TState { ssCreating, ssRunning, ssPaused, ssOff };
+
+  explicit TBreakScheduler(QObject* Parent = nullptr);
+  ~TBreakScheduler() override;
+
+  // ---- what the owner provides
+  // Whether a kind (etActivePause, etEyeRelaxing) has timed exercises.
+  std::function<bool(TExerciseType Kind)> HasTimed;
+  // The prompter for the due kind: true for "Jetzt"; otherwise it puts the
+  // snooze time in seconds into SecondsToGo.
+  std::function<bool(bool ActivePause, int& SecondsToGo)> ShowPrompter;
+  // Shows the next exercise of a kind; false when its catalogue yields none.
+  std::function<bool(TExerciseType Kind)> PlayExercise;
+  // Whether the user has been away longer than the given seconds; the
+  // desktop's idle time unless a test puts in its own.
+  std::function<bool(quint32 LimitSeconds)> IdleLongerThan;
+
+  // ---- settings
+  const TSchedulerSettings& Settings() const { return FSettings; }
+  // A new interval restarts the countdown at its full length.
+  void SetInterval(int Minutes);
+  void SetIdleMinutes(int Minutes) { FSettings.IdleMinutes = Minutes; }
+  void SetEyeRelaxingAfter(int Count) { FSettings.EyeRelaxingAfter = Count; }
+  void SetTimerActive(bool Active) { FSettings.TimerActive = Active; }
+
+  // ---- commands
+  // The owner is ready: until then Start does nothing.
+  void EndStartUp() { FStartUp = false; }
+  // Switches the countdown on (if there is something to time and the timer
+  // is active) or off, and tells the new state.
+  void Start(bool Start);
+  // One second of the countdown; at zero the prompter and the exercise.
+  void Tick();
+  // Pause or resume by the user: false (and nothing changes) when no kind
+  // has timed exercises.
+  bool TogglePause();
+  void ResetSecondsToGo() { FSecondsToGo = FSettings.IntervalMinutes * 60; }
+  // Stops the pulse for a manual action; the result goes to ResumeAfterPause.
+  bool PauseIntern();
+  void ResumeAfterPause(bool WasRunning);
+
+  // ---- state
+  bool HasTimedActivePauses() const;
+  bool HasTimedEyeRelaxings() const;
+  bool HasExercises() const { return HasTimedActivePauses() || HasTimedEyeRelaxings(); }
+  TState State() const;
+  bool StartUp() const { return FStartUp; }
+  bool IsRunning() const { return FIsRunning; }
+  // Whether the one-second pulse runs (off while prompting or exercising).
+  bool Pulsing() const;
+  int SecondsToGo() const { return FSecondsToGo; }
+  void SetSecondsToGo(int Seconds) { FSecondsToGo = Seconds; }
+  int ActivePauseCount() const { return FActivePauseCount; }
+  // "HH:NN:SS", "inaktiv", "Timer pausiert!" or "Timer ist aus!".
+  const QString& TimeToGoStr() const { return FTimeToGoStr; }
+
+signals:
+  // Running, paused or off changed (or was confirmed by Start).
+  void StateChanged();
+  // One second was counted, or the user was seen away: TimeToGoStr is new.
+  void Ticked();
+
+private:
+  bool UserAway() const;
+
+  TSchedulerSettings FSettings;
+  QTimer* FTimer = nullptr;
+  bool FStartUp = true;
+  bool FIsRunning = false;
+  int FSecondsToGo = 0;
+  int FActivePauseCount = 0;
+  QString FTimeToGoStr;
+};

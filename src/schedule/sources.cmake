@@ -1,0 +1,2 @@
+target_sources(mvt_core PRIVATE
+  schedule/BreakScheduler.h schedule/BreakScheduler.cpp)

@@ -1,0 +1,318 @@
+// The break scheduler's rules, one table per rule: ticks are called directly,
+// the user's idle time and the kinds with timed exercises are set by the test,
+// the prompter and the exercise are recorders.
+#include "platform/IdleTime.h"
+#include "schedule/BreakScheduler.h"
+
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+class BreakSchedulerTest : public ::testing::Test {
+protected:
+  void SetUp() override { Make(); }
+
+  // A scheduler as the main window sets it up at start.
+  void Make(int Interval = 15, int Idle = 5, int EyeAfter = 2, bool Active = true)
+  {
+    S = std::make_unique<TBreakScheduler>();
+    S->HasTimed = [this](TExerciseType Kind) { return Kind == etActivePause ? ActivePauses : EyeRelaxings; };
+    S->IdleLongerThan = [this](quint32 Limit) { return IdleSeconds > Limit; };
+    S->ShowPrompter = [this](bool ActivePause, int& SecondsToGo) {
+      Prompts.append(ActivePause ? etActivePause : etEyeRelaxing);
+      if (SnoozeMinutes.isEmpty())
+        return true;
+      SecondsToGo = SnoozeMinutes.takeFirst() * 60;
+      return false;
+    };
+    S->PlayExercise = [this](TExerciseType Kind) {
+      if (!CatalogueYields)
+        return false;
+      Played.append(Kind);
+      S->ResetSecondsToGo();
+      return true;
+    };
+    S->SetInterval(Interval);
+    S->SetIdleMinutes(Idle);
+    S->SetEyeRelaxingAfter(EyeAfter);
+    S->SetTimerActive(Active);
+    S->EndStartUp();
+  }
+  void Ticks(int N)
+  {
+    for (int I = 0; I < N; ++I)
+      S->Tick();
+  }
+  // Lets the countdown run out once.
+  void RunOut()
+  {
+    S->SetSecondsToGo(1);
+    S->Tick();
+  }
+
+  std::unique_ptr<TBreakScheduler> S;
+  bool ActivePauses = true, EyeRelaxings = true, CatalogueYields = true;
+  quint32 IdleSeconds = 0;
+  QList<int> SnoozeMinutes;  // the prompter's answers; empty: "Jetzt"
+  QList<TExerciseType> Prompts, Played;
+};
+}
+
+TEST_F(BreakSchedulerTest, Countdown)
+{
+  struct {
+    const char* Rule;
+    int TicksAfterStart;
+    quint32 IdleSeconds;
+    int SecondsToGo;
+    const char* Shown;
+    int Prompts;
+  } const Cases[] = {
+      {"the start counts the first second at once", 0, 0, 899, "00:14:59", 0},
+      {"one second a tick", 898, 0, 1, "00:00:01", 0},
+      {"the prompter 899 seconds after the start", 899, 0, 15 * 60 - 1, "00:14:59", 1},
+      {"away longer than the idle time: stands still", 100, 301, 899, "inaktiv", 0},
+      {"away exactly the idle time: still counts", 100, 300, 799, "00:13:19", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    Make();
+    Prompts.clear();
+    IdleSeconds = 0;
+    S->Start(true);
+    IdleSeconds = C.IdleSeconds;
+    Ticks(C.TicksAfterStart);
+    EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
+    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Prompts.size(), C.Prompts);
+    EXPECT_TRUE(S->Pulsing());
+  }
+}
+
+TEST_F(BreakSchedulerTest, AwayUserResumesWhereTheCountdownStood)
+{
+  S->Start(true);
+  Ticks(9);
+  const int Before = S->SecondsToGo();
+  IdleSeconds = 301;
+  Ticks(100);
+  EXPECT_EQ(S->SecondsToGo(), Before);
+  IdleSeconds = 0;
+  Ticks(1);
+  EXPECT_EQ(S->SecondsToGo(), Before - 1);
+}
+
+TEST_F(BreakSchedulerTest, KindsAlternate)
+{
+  struct {
+    const char* Rule;
+    int After;
+    bool ActivePauses, EyeRelaxings;
+    QList<TExerciseType> Expected;
+  } const Cases[] = {
+      {"two active pauses, then an eye relaxing", 2, true, true,
+       {etActivePause, etActivePause, etEyeRelaxing, etActivePause, etActivePause, etEyeRelaxing}},
+      {"after one: they alternate", 1, true, true, {etActivePause, etEyeRelaxing, etActivePause, etEyeRelaxing}},
+      {"no eye relaxing checked: only active pauses", 2, true, false, {etActivePause, etActivePause, etActivePause}},
+      {"no active pause checked: only eye relaxings", 2, false, true, {etEyeRelaxing, etEyeRelaxing, etEyeRelaxing}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    ActivePauses = C.ActivePauses;
+    EyeRelaxings = C.EyeRelaxings;
+    Played.clear();
+    Make(15, 5, C.After);
+    S->Start(true);
+    for (int I = 0; I < C.Expected.size(); ++I) {
+      RunOut();
+      EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1) << "a full interval after each break";
+    }
+    EXPECT_EQ(Played, C.Expected);
+  }
+}
+
+TEST_F(BreakSchedulerTest, PromptsAndTheirAnswers)
+{
+  struct {
+    const char* Rule;
+    QList<int> Snoozes;
+    bool CatalogueYields;
+    int Prompts;
+    QList<TExerciseType> Played;
+    int SecondsToGo;
+    int ActivePauseCount;
+  } const Cases[] = {
+      {"\"Jetzt\": the exercise, then a full interval", {}, true, 1, {etActivePause}, 899, 1},
+      {"30 min: continues from 00:29:59, same kind next time", {30}, true, 1, {}, 30 * 60 - 1, 0},
+      {"closed otherwise: 5 min", {5}, true, 1, {}, 5 * 60 - 1, 0},
+      {"no exercise after \"Jetzt\": the prompter again", {5}, false, 2, {}, 5 * 60 - 1, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    Prompts.clear();
+    Played.clear();
+    SnoozeMinutes = C.Snoozes;
+    CatalogueYields = C.CatalogueYields;
+    if (!C.CatalogueYields)
+      SnoozeMinutes.clear();
+    Make();
+    S->Start(true);
+    if (!C.CatalogueYields)  // "Jetzt" first, then put off
+      S->ShowPrompter = [this, First = true](bool, int& Seconds) mutable {
+        Prompts.append(etActivePause);
+        if (std::exchange(First, false))
+          return true;
+        Seconds = 5 * 60;
+        return false;
+      };
+    RunOut();
+    EXPECT_EQ(Prompts.size(), C.Prompts);
+    EXPECT_EQ(Played, C.Played);
+    EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
+    EXPECT_EQ(S->ActivePauseCount(), C.ActivePauseCount);
+    EXPECT_TRUE(S->Pulsing());
+  }
+}
+
+TEST_F(BreakSchedulerTest, StatesAndTransitions)
+{
+  using T = TBreakScheduler;
+  struct {
+    const char* Rule;
+    bool Active, ActivePauses, EyeRelaxings;
+    std::function<void(T&)> Then;
+    T::TState State;
+    const char* Shown;
+    bool Pulsing;
+  } const Cases[] = {
+      {"start with a timed exercise: running", true, true, false, {}, T::ssRunning, "00:14:59", true},
+      {"start with nothing checked: paused", true, false, false, {}, T::ssPaused, "Timer pausiert!", false},
+      {"start with the box unchecked: off", false, true, true, {}, T::ssOff, "Timer ist aus!", false},
+      {"\"Pause\" while running: paused", true, true, true, [](T& S) { EXPECT_TRUE(S.TogglePause()); },
+       T::ssPaused, "Timer pausiert!", false},
+      {"\"Weiter\" when paused: running on", true, true, true,
+       [](T& S) {
+         S.TogglePause();
+         S.TogglePause();
+       },
+       T::ssRunning, "00:14:58", true},
+      {"box unchecked while running: off", true, true, true,
+       [](T& S) {
+         S.SetTimerActive(false);
+         S.Start(false);
+       },
+       T::ssOff, "Timer ist aus!", false},
+      {"box checked again: running", false, true, true,
+       [](T& S) {
+         S.SetTimerActive(true);
+         S.Start(true);
+       },
+       T::ssRunning, "00:14:59", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    ActivePauses = C.ActivePauses;
+    EyeRelaxings = C.EyeRelaxings;
+    Make(15, 5, 2, C.Active);
+    S->Start(true);
+    if (C.Then)
+      C.Then(*S);
+    EXPECT_EQ(S->State(), C.State);
+    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(S->Pulsing(), C.Pulsing);
+  }
+}
+
+TEST_F(BreakSchedulerTest, ResumingWithNothingCheckedIsRefused)
+{
+  ActivePauses = EyeRelaxings = false;
+  S->Start(true);
+  EXPECT_FALSE(S->TogglePause());
+  EXPECT_EQ(S->State(), TBreakScheduler::ssPaused);
+  EyeRelaxings = true;  // checking again doesn't resume by itself
+  EXPECT_EQ(S->State(), TBreakScheduler::ssPaused);
+  EXPECT_TRUE(S->TogglePause());
+  EXPECT_EQ(S->State(), TBreakScheduler::ssRunning);
+}
+
+TEST_F(BreakSchedulerTest, NothingStartsWhileTheOwnerIsBeingCreated)
+{
+  S = std::make_unique<TBreakScheduler>();
+  S->HasTimed = [](TExerciseType) { return true; };
+  int Changes = 0;
+  QObject::connect(S.get(), &TBreakScheduler::StateChanged, [&] { ++Changes; });
+  S->Start(true);
+  EXPECT_EQ(S->State(), TBreakScheduler::ssCreating);
+  EXPECT_FALSE(S->Pulsing());
+  EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(BreakSchedulerTest, ManualActionsAndIntervalChanges)
+{
+  S->Start(true);
+  Ticks(100);
+  const bool WasRunning = S->PauseIntern();
+  EXPECT_TRUE(WasRunning);
+  EXPECT_FALSE(S->Pulsing());
+  EXPECT_EQ(S->State(), TBreakScheduler::ssRunning);  // the display keeps the countdown
+  S->ResumeAfterPause(WasRunning);
+  EXPECT_TRUE(S->Pulsing());
+
+  S->SetInterval(20);  // restarts at the new full value at once
+  EXPECT_EQ(S->SecondsToGo(), 20 * 60);
+
+  S->TogglePause();
+  S->ResumeAfterPause(S->PauseIntern());  // paused stays paused
+  EXPECT_FALSE(S->Pulsing());
+}
+
+TEST_F(BreakSchedulerTest, AFailingPrompterLeavesThePulseRunning)
+{
+  S->Start(true);
+  S->ShowPrompter = [](bool, int&) -> bool { throw std::runtime_error("prompter failed"); };
+  S->SetSecondsToGo(1);
+  EXPECT_THROW(S->Tick(), std::runtime_error);
+  EXPECT_TRUE(S->Pulsing());
+}
+
+// The desktop's idle time grows with the clock: after an answer, the next
+// question is due only when the limit could have been passed since.
+TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
+{
+  TFakeIdleTime Idle;
+  SetIdleTimeProvider(&Idle);
+  quint64 Now = 1000000;
+  const quint64 Start = Now;
+  SetIdleClockForTesting([&Now] { return Now; });
+  const auto Restore = qScopeGuard([] {
+    SetIdleClockForTesting({});
+    SetIdleTimeProvider(nullptr);
+  });
+  Idle.SetGrowsWithClock(true);
+  Make(20, 5);
+  S->IdleLongerThan = nullptr;  // the desktop's, through the provider
+  S->Start(true);  // asks once: idle 0
+  const int Before = S->SecondsToGo();
+  auto Seconds = [&](int N, bool UserAway) {
+    for (int I = 0; I < N; ++I) {
+      Now += 1000;
+      Idle.SetIdleMilliseconds(UserAway ? Now - Start : 0);
+      S->Tick();
+    }
+  };
+  Seconds(300, true);
+  EXPECT_EQ(Idle.Queries(), 1);
+  EXPECT_EQ(S->SecondsToGo(), Before - 300);
+  Seconds(1, true);  // 301 s away: more than five minutes
+  EXPECT_EQ(Idle.Queries(), 2);
+  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+  Seconds(3, true);  // while away, every second asks, to see the return at once
+  EXPECT_EQ(Idle.Queries(), 5);
+  EXPECT_EQ(S->SecondsToGo(), Before - 300);
+  Seconds(1, false);
+  EXPECT_EQ(S->SecondsToGo(), Before - 301);
+  Seconds(299, false);
+  EXPECT_EQ(Idle.Queries(), 6);  // back at work: the next question in five minutes
+  EXPECT_EQ(S->SecondsToGo(), Before - 600);
+}
