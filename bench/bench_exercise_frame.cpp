@@ -8,6 +8,8 @@
 #include "platform/WebContentView.h"
 #include "presentation/ExercisesDlg.h"
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,8 +18,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
-#include <unistd.h>
 
 namespace {
 QTemporaryDir* Fixtures = nullptr;
@@ -52,8 +52,9 @@ QString PageFile()
   const QString Path = Fixtures->filePath(QStringLiteral("Seite.htm"));
   QFile F(Path);
   if (F.open(QIODevice::WriteOnly))
-    F.write("<!DOCTYPE html><html><head><meta charset='utf-8'></head>"
-            "<body style='margin:0;background:#ff00ff'><h1>Arme kreisen</h1></body></html>");
+    F.write(
+        "<!DOCTYPE html><html><head><meta charset='utf-8'></head>"
+        "<body style='margin:0;background:#ff00ff'><h1>Arme kreisen</h1></body></html>");
   return Path;
 }
 
@@ -81,7 +82,8 @@ double FirstFrameMs(const QString& File)
       return;
     const QRect Shown = QRect(Medium->mapTo(&Dlg, QPoint(0, 0)), Medium->size()).intersected(Dlg.rect());
     const QPoint Middle = Dlg.mapToGlobal(Shown.center());
-    const QColor C = QGuiApplication::primaryScreen()->grabWindow(0, Middle.x(), Middle.y(), 1, 1).toImage().pixelColor(0, 0);
+    const QColor C =
+        QGuiApplication::primaryScreen()->grabWindow(0, Middle.x(), Middle.y(), 1, 1).toImage().pixelColor(0, 0);
     if (NearMarker(C)) {
       Result = Clock.nsecsElapsed() / 1e6;
       Dlg.reject();

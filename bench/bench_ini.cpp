@@ -3,12 +3,12 @@
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 constexpr int kKeysPerSection = 20;
@@ -101,7 +101,8 @@ void BM_QSettings_Lookup10k(benchmark::State& State)
   S.value(QStringLiteral("Section0/Key0"));
   for (auto _ : State)
     for (int K = 0; K < 10000; ++K)
-      benchmark::DoNotOptimize(S.value(QStringLiteral("Section%1/Key%2").arg((K * 7919) % F.Sections).arg(K % kKeysPerSection)));
+      benchmark::DoNotOptimize(
+          S.value(QStringLiteral("Section%1/Key%2").arg((K * 7919) % F.Sections).arg(K % kKeysPerSection)));
 }
 
 void BM_VyIni_Write10kAndSave(benchmark::State& State)

@@ -282,7 +282,8 @@ int TMpegLib::SetPriority(int Priority_)
 int TMpegLib::EnsureOutput()
 {
   if (!OutputOpen) {
-    const int R = Device == mpegDevPcmFile ? out123_open(Ao, "raw", OutFile.c_str()) : out123_open(Ao, DefaultDrivers, nullptr);
+    const int R =
+        Device == mpegDevPcmFile ? out123_open(Ao, "raw", OutFile.c_str()) : out123_open(Ao, DefaultDrivers, nullptr);
     if (R != OUT123_OK)
       return mpegErrOutput;
     OutputOpen = true;

@@ -17,16 +17,16 @@ extern "C" {
 
 enum TMpegErrorCode {
   mpegErrNone = 0,
-  mpegErrInternal = 1,   /* the decoder could not be set up */
-  mpegErrMode = 2,       /* the call does not fit the current state */
-  mpegErrInput = 3,      /* the file or stream cannot be opened or decoded */
-  mpegErrNoSeek = 4,     /* the stream cannot seek */
-  mpegErrOutput = 5      /* the audio output or the PCM file cannot be opened */
+  mpegErrInternal = 1, /* the decoder could not be set up */
+  mpegErrMode = 2,     /* the call does not fit the current state */
+  mpegErrInput = 3,    /* the file or stream cannot be opened or decoded */
+  mpegErrNoSeek = 4,   /* the stream cannot seek */
+  mpegErrOutput = 5    /* the audio output or the PCM file cannot be opened */
 };
 
 enum TMpegDevice {
-  mpegDevDefault = 0,    /* the default audio output */
-  mpegDevPcmFile = 2     /* raw signed 16-bit native-endian interleaved PCM into a file */
+  mpegDevDefault = 0, /* the default audio output */
+  mpegDevPcmFile = 2  /* raw signed 16-bit native-endian interleaved PCM into a file */
 };
 
 enum TMpegPlayerMode { mpegOpened = 0, mpegReady = 1, mpegStopped = 2, mpegPlaying = 3, mpegPaused = 4 };
@@ -41,8 +41,7 @@ typedef void (*TMpegReadStreamCB)(void* User, void* Stream, void* Buffer, int32_
                                   bool* Ok);
 /* MoveMethod: 0 from the start, 1 from the current position, 2 from the end;
  * NewPosition < 0 means the seek failed. */
-typedef void (*TMpegSeekStreamCB)(void* User, void* Stream, int64_t Distance, int32_t MoveMethod,
-                                  int64_t* NewPosition);
+typedef void (*TMpegSeekStreamCB)(void* User, void* Stream, int64_t Distance, int32_t MoveMethod, int64_t* NewPosition);
 typedef void (*TMpegGetStreamSizeCB)(void* User, void* Stream, int64_t* Size); /* < 0: unknown */
 
 typedef bool (*TMpegInit)(void);
@@ -61,7 +60,8 @@ typedef void (*TMpegSetOutputDevice)(int32_t Device, const char* FileName);
  * ended by itself (not after Stop). */
 typedef int32_t (*TMpegPlay)(int32_t StartPos, int32_t EndPos, uint8_t* PlayStopped);
 typedef void (*TMpegClose)(void);
-typedef int32_t (*TMpegGetValue)(void); /* GetFrequency, GetBitrate, GetLayer, GetPlayerMode, GetCurrentPos, GetLength */
+typedef int32_t (*TMpegGetValue)(
+    void); /* GetFrequency, GetBitrate, GetLayer, GetPlayerMode, GetCurrentPos, GetLength */
 typedef int32_t (*TMpegResetPlayerMode)(void); /* 1 when an ended play was cleared, else 0 */
 typedef void (*TMpegSeek)(int32_t Position);
 typedef int32_t (*TMpegLastError)(void);

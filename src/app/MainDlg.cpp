@@ -1,17 +1,18 @@
 // The main window's construction: its controls and the start sequence.
 #include "app/MainDlg.h"
 
-#include "storage/Settings.h"
+#include "controls/ListViewEdit.h"
+#include "controls/UpDown.h"
 #include "controls/VYLabel.h"
+#include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "controls/VyHTMLLabel.h"
-#include "sound/SoundChannel.h"
-#include "controls/UpDown.h"
 #include "presentation/Prompter.h"
+#include "sound/SoundChannel.h"
 #include "storage/PBPathList.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,10 +86,7 @@ TMainDlgHooks& DefaultMainDlgHooks()
   return Hooks;
 }
 
-TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks())
-{
-  FormCreate();
-}
+TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks()) { FormCreate(); }
 
 TMainDlg::~TMainDlg()
 {
@@ -159,8 +157,8 @@ void TMainDlg::FormCreate()
     rgPrompterSound->SetStartUp(true);
     rgPrompterSound->SetItemIndex(Ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PrompterSound"), 0));
     rgPrompterSound->SetStartUp(false);
-    cbShowWindowAtStart->setChecked(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowWindowAtStart"),
-                                                 FSettings->ShowMainWindowInit));
+    cbShowWindowAtStart->setChecked(
+        Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowWindowAtStart"), FSettings->ShowMainWindowInit));
     FShowMainForm = cbShowWindowAtStart->isChecked();
     SetupStartValues(Ini);
   }
@@ -281,7 +279,7 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   TExercisePage& P = Pages[Index];
   P.IsRedizarud = Index == piRedizarud;
   P.ErrorNoExercise = QString::fromUtf8(T.Error);
-  P.Catalogue = Index == piActivePause ? &FCatalogues->ActivePause
+  P.Catalogue = Index == piActivePause   ? &FCatalogues->ActivePause
                 : Index == piEyeRelaxing ? &FCatalogues->EyeRelaxing
                                          : &FCatalogues->Redizarud;
   P.Page = new QWidget;
@@ -312,6 +310,8 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   P.ListView->addAction(P.acSelNone);
   connect(P.acSelAll, &QAction::triggered, this, [this, Index] { CheckAllItems(Index, true); });
   connect(P.acSelNone, &QAction::triggered, this, [this, Index] { CheckAllItems(Index, false); });
+  P.Edit = new TListViewEdit(this);
+  P.Edit->SetListView(P.ListView);
   connect(P.ListView, &QTreeWidget::itemChanged, this,
           [this, Index](QTreeWidgetItem* Item, int) { ListItemChanged(Index, Item); });
   connect(P.ListView, &QTreeWidget::itemSelectionChanged, this, [this, Index] { SelectItem(Index); });
@@ -424,8 +424,9 @@ QWidget* TMainDlg::BuildTimerPage()
   Layout->addWidget(bvNewsletter);
   auto* News = new QHBoxLayout;
   lNewsletter = new TVyHtmlLabel(Page);
-  lNewsletter->SetText(QStringLiteral("Mit Movanto tuen Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
-                                      "Movanto-Newsletter. Hier erfahren Sie alle Neuigkeiten rund um Movanto!"));
+  lNewsletter->SetText(
+      QStringLiteral("Mit Movanto tuen Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
+                     "Movanto-Newsletter. Hier erfahren Sie alle Neuigkeiten rund um Movanto!"));
   News->addWidget(lNewsletter, 1);
   auto* NewsButtons = new QVBoxLayout;
   btNewsletter = new QPushButton(QStringLiteral("Newsletter abonnieren..."), Page);

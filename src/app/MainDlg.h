@@ -32,6 +32,7 @@ class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
 class TSoundChannel;
+class TListViewEdit;
 class TUpDown;
 class TVyColorTabs;
 class TVyHtmlLabel;
@@ -143,6 +144,7 @@ public:
     QAction* acSelAll = nullptr;
     QAction* acSelNone = nullptr;
     TExerciseList* Catalogue = nullptr;
+    TListViewEdit* Edit = nullptr;  // tells a check-mark toggle from other changes of an item
     QString ErrorNoExercise;
     bool IsRedizarud = false;
   };
@@ -220,7 +222,6 @@ private:
   QString FIniName;
   bool FShowMainForm = true;
   bool FEnding = false;  // the program ends: closing asks nothing
-  bool FFilling = false;  // lists are being rebuilt: check changes are not user changes
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;

@@ -3,13 +3,13 @@
 // session.
 #include "app/MainDlg.h"
 
-#include "storage/Settings.h"
+#include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "platform/DesktopNotification.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,8 +37,7 @@ void TMainDlg::BuildTray()
   popTray->addSeparator();
   const char* Starts[3] = {"&Aktivpause starten", "Augen&relaxing starten", "&Redizarud starten"};
   for (int I = 0; I < 3; ++I)
-    connect(popTray->addAction(QString::fromUtf8(Starts[I])), &QAction::triggered, this,
-            [this, I] { StartRandom(I); });
+    connect(popTray->addAction(QString::fromUtf8(Starts[I])), &QAction::triggered, this, [this, I] { StartRandom(I); });
   popTray->addSeparator();
   popTray->addAction(acTogglePause);
   popTray->addSeparator();
@@ -87,9 +86,10 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
   TDesktopNotification Note;
   Note.AppName = FInfo.ProductName;
   Note.Title = FInfo.ProductName;
-  Note.Text = QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
-                             "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
-                             "Uhr.")
+  Note.Text = QStringLiteral(
+                  "Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
+                  "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
+                  "Uhr.")
                   .arg(FInfo.ProductName);
   Note.IconName = QStringLiteral("dialog-information");
   Note.TimeoutMs = 60000;
@@ -118,10 +118,10 @@ void TMainDlg::closeEvent(QCloseEvent* Event)
     ApplicationEvents1Minimize();
     return;
   }
-  const QString Text =
-      QStringLiteral("Wenn Sie %1 beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit \"%2\" können "
-                     "Sie das Fenster schließen, ohne das Programm zu beenden.\r\n\r\n%1 wirklich beenden?")
-          .arg(FInfo.ProductName, acMinimize->text());
+  const QString Text = QStringLiteral(
+                           "Wenn Sie %1 beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit \"%2\" können "
+                           "Sie das Fenster schließen, ohne das Programm zu beenden.\r\n\r\n%1 wirklich beenden?")
+                           .arg(FInfo.ProductName, acMinimize->text());
   AllowClose = VYMessageBox(Text, TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
   if (!AllowClose) {
     Event->ignore();

@@ -3,21 +3,21 @@
 // hands it the timer page's values.
 #include "app/MainDlg.h"
 
-#include "storage/Settings.h"
 #include "controls/UpDown.h"
+#include "controls/VYUtilWin.h"
 #include "presentation/Prompter.h"
+#include "storage/Settings.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
-#include <QCoreApplication>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -30,8 +30,7 @@ QIcon ActionIcon(int Image)
 
 void PaintShape(QFrame* Shape, const QColor& Brush)
 {
-  Shape->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid #808000; }")
-                           .arg(Brush.name()));
+  Shape->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid #808000; }").arg(Brush.name()));
 }
 }
 

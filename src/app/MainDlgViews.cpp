@@ -3,14 +3,16 @@
 #include "app/MainDlg.h"
 #include "platform/Shell.h"
 
-#include "storage/Settings.h"
-#include "platform/FileNoCase.h"
+#include "controls/ListItem.h"
+#include "controls/ListViewEdit.h"
 #include "controls/UpDown.h"
+#include "controls/VYUtilWin.h"
+#include "platform/FileNoCase.h"
 #include "presentation/Prompter.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +32,6 @@
 
 namespace {
 constexpr int kExerciseRole = Qt::UserRole + 7;
-constexpr int kCheckRole = Qt::UserRole + 8;  // the check state last seen by the check handling
 const QString kSettings = QStringLiteral("Settings");
 
 QList<TExercise*> SortedByCaption(TExerciseList& List)
@@ -54,15 +55,14 @@ TExercise* TMainDlg::ItemExercise(QTreeWidgetItem* Item) const
 void TMainDlg::FillList(int Page)
 {
   TExercisePage& P = Pages[Page];
-  FFilling = true;
-  const auto Done = qScopeGuard([this] { FFilling = false; });
   P.ListView->clear();
   const QList<TExercise*> Items = SortedByCaption(*P.Catalogue);
   for (TExercise* E : Items) {
-    auto* Item = new QTreeWidgetItem(P.ListView);
+    // Check mark, texts, then the reference: the check handling ignores items
+    // without an exercise, so filling the list changes nothing.
+    auto* Item = new TListItem(P.ListView);
     Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     Item->setCheckState(0, E->Active() ? Qt::Checked : Qt::Unchecked);
-    Item->setData(0, kCheckRole, E->Active());
     Item->setText(0, E->Caption());
     Item->setText(1, E->Category());
     if (P.IsRedizarud) {
@@ -89,10 +89,8 @@ void TMainDlg::LoadExercises()
 {
   // The lists hold references into the catalogues: empty them before the
   // catalogues free their exercises.
-  FFilling = true;
   for (TExercisePage& P : Pages)
     P.ListView->clear();
-  FFilling = false;
   LoadCatalogues(*FCatalogues, *FSettings, FIniName, FInfo.ProductName);
   FillList(piActivePause);
   FillList(piEyeRelaxing);
@@ -118,13 +116,10 @@ void TMainDlg::DisplaySelCount(int Page) { Pages[Page].lCount->setText(GetSelCou
 
 void TMainDlg::ListItemChanged(int Page, QTreeWidgetItem* Item)
 {
-  if (FFilling)
-    return;
-  const bool Checked = Item->checkState(0) == Qt::Checked;
-  if (Item->data(0, kCheckRole).toBool() == Checked)
+  if (!Pages[Page].Edit->CheckedChanged(Item))
     return;  // another part of the item changed, not its check mark
-  Item->setData(0, kCheckRole, Checked);
   TExercise* E = ItemExercise(Item);
+  const bool Checked = Item->checkState(0) == Qt::Checked;
   if (!E || E->Active() == Checked)
     return;
   E->SetActive(Checked);
@@ -229,9 +224,10 @@ void TMainDlg::SaveSettings()
 
 QString TMainDlg::GetHealthDisclaimer()
 {
-  return QStringLiteral("Sie sollten Informationen aus %1 niemals als alleinige Quelle für gesundheitsbezogene "
-                        "Entscheidungen verwenden. Bei gesundheitlichen Beschwerden fragen Sie Ihren Arzt oder "
-                        "Apotheker.")
+  return QStringLiteral(
+             "Sie sollten Informationen aus %1 niemals als alleinige Quelle für gesundheitsbezogene "
+             "Entscheidungen verwenden. Bei gesundheitlichen Beschwerden fragen Sie Ihren Arzt oder "
+             "Apotheker.")
       .arg(QStringLiteral("Movanto"));
 }
 

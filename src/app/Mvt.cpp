@@ -2,18 +2,18 @@
 // notification area, an orderly end with the session.
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
-#include "storage/Settings.h"
-#include "platform/SingleInstance.h"
-#include "sound/AudioOutput.h"
+#include "controls/VYUtilWin.h"
+#include "online/OnlineDialogs.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
-#include "online/OnlineDialogs.h"
+#include "platform/SingleInstance.h"
 #include "platform/WebContentView.h"
 #include "presentation/ExercisesDlg.h"
+#include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
+#include "storage/Settings.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
 #include "app/SettingsDlg.h"
 
+#include "controls/VYUtilWin.h"
 #include "controls/VyBevel.h"
 #include "platform/FolderPicker.h"
-#include "controls/VYUtilWin.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,11 +36,11 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   lOwnFiles->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lOwnFiles->setGeometry(10, 22, 522, 40);
   MakeRow(0, gbOwnFiles, 66, QStringLiteral("Aktivpausen"), QStringLiteral("ActivePausePathImg"),
-                     &TSettings::ActivePausePathImg, &TSettings::ActivePausePathImgEnabled);
+          &TSettings::ActivePausePathImg, &TSettings::ActivePausePathImgEnabled);
   MakeRow(1, gbOwnFiles, 120, QStringLiteral("Augenrelaxing"), QStringLiteral("EyeRelaxingPathImg"),
-                     &TSettings::EyeRelaxingPathImg, &TSettings::EyeRelaxingPathImgEnabled);
+          &TSettings::EyeRelaxingPathImg, &TSettings::EyeRelaxingPathImgEnabled);
   MakeRow(2, gbOwnFiles, 174, QStringLiteral("Redizarud"), QStringLiteral("RedizarudPathImg"),
-                     &TSettings::RedizarudPathImg, &TSettings::RedizarudPathImgEnabled);
+          &TSettings::RedizarudPathImg, &TSettings::RedizarudPathImgEnabled);
 
   gbOwnMusic = new QGroupBox(QStringLiteral("Ordner mit Musikdateien"), this);
   gbOwnMusic->setObjectName(QStringLiteral("gbOwnMusic"));
@@ -53,11 +53,10 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   lOwnMusic->setWordWrap(true);
   lOwnMusic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lOwnMusic->setGeometry(10, 22, 522, 40);
-  MakeRow(3, gbOwnMusic, 66, QStringLiteral("Aktivpausen und  Augenrelaxing"),
-                     QStringLiteral("ExercisePathMusic"), &TSettings::ExercisePathMusic,
-                     &TSettings::ExercisePathMusicEnabled, 187);
+  MakeRow(3, gbOwnMusic, 66, QStringLiteral("Aktivpausen und  Augenrelaxing"), QStringLiteral("ExercisePathMusic"),
+          &TSettings::ExercisePathMusic, &TSettings::ExercisePathMusicEnabled, 187);
   MakeRow(4, gbOwnMusic, 120, QStringLiteral("Redizarud"), QStringLiteral("RedizarudPathMusic"),
-                     &TSettings::RedizarudPathMusic, &TSettings::RedizarudPathMusicEnabled);
+          &TSettings::RedizarudPathMusic, &TSettings::RedizarudPathMusicEnabled);
 
   cbActivePausePathImg = FRows[0].Check, eActivePausePathImg = FRows[0].Edit, btnActivePausePathImg = FRows[0].Browse;
   cbEyeRelaxingPathImg = FRows[1].Check, eEyeRelaxingPathImg = FRows[1].Edit, btnEyeRelaxingPathImg = FRows[1].Browse;
@@ -104,10 +103,7 @@ void TSettingsDlg::MakeRow(int Index, QGroupBox* Group, int Top, const QString& 
   FRows[Index] = Row;
 }
 
-void TSettingsDlg::SetSettings(const TSettings& Value)
-{
-  FSettings->Assign(Value);
-}
+void TSettingsDlg::SetSettings(const TSettings& Value) { FSettings->Assign(Value); }
 
 void TSettingsDlg::showEvent(QShowEvent* Event)
 {

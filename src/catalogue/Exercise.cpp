@@ -1,8 +1,8 @@
 #include "catalogue/Exercise.h"
 #include "storage/VYUtilIni.h"
 
-#include "storage/Settings.h"
 #include "storage/FindFile.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
@@ -496,10 +496,10 @@ void LoadCatalogues(TCatalogues& C, const TSettings& S, const QString& IniName, 
     QString Folder, Mask, Section, OwnFolder;
     bool OwnEnabled;
   } const Exercises[] = {
-      {C.ActivePause, etActivePause, QStringLiteral("Data/Activepause"), MASK_EXERCISES,
-       QStringLiteral("ActivePause"), S.ActivePausePathImg, S.ActivePausePathImgEnabled},
-      {C.EyeRelaxing, etEyeRelaxing, QStringLiteral("Data/Eyerelaxing"), MASK_EXERCISES,
-       QStringLiteral("EyeRelaxing"), S.EyeRelaxingPathImg, S.EyeRelaxingPathImgEnabled},
+      {C.ActivePause, etActivePause, QStringLiteral("Data/Activepause"), MASK_EXERCISES, QStringLiteral("ActivePause"),
+       S.ActivePausePathImg, S.ActivePausePathImgEnabled},
+      {C.EyeRelaxing, etEyeRelaxing, QStringLiteral("Data/Eyerelaxing"), MASK_EXERCISES, QStringLiteral("EyeRelaxing"),
+       S.EyeRelaxingPathImg, S.EyeRelaxingPathImgEnabled},
       {C.Redizarud, etRedizarud, QStringLiteral("Data/Redizarud"), MASK_REDIZARUD, QStringLiteral("Redizarud"),
        S.RedizarudPathImg, S.RedizarudPathImgEnabled},
       {C.FitnessTip, etFitnessTip, QStringLiteral("Data/FitnessTip"), MASK_FITNESSTIP, QStringLiteral("FitnessTip"),
@@ -516,8 +516,8 @@ void LoadCatalogues(TCatalogues& C, const TSettings& S, const QString& IniName, 
   C.ExerciseSound.Clear();
   if (!S.AllowBackgroundMusic)
     return;
-  C.RedizarudSound.LoadFromDir(AppDirAnd(QStringLiteral("Data/Music")), MASK_MUSIC, QString(), QString(),
-                               ProductName, etSound, false);
+  C.RedizarudSound.LoadFromDir(AppDirAnd(QStringLiteral("Data/Music")), MASK_MUSIC, QString(), QString(), ProductName,
+                               etSound, false);
   if (S.RedizarudPathMusicEnabled)
     C.RedizarudSound.LoadFromDir(S.RedizarudPathMusic, MASK_MUSIC, QString(), QString(), CATEGORY_OWN, etSound, true);
   if (S.ExercisePathMusicEnabled)

@@ -1,7 +1,7 @@
 #include "controls/DxCustomControl.h"
 
-#include "util/VYTypes.h"
 #include "controls/VYUtilWin.h"
+#include "util/VYTypes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,10 +12,7 @@
 
 // ---------------------------------------------------------------- colours
 
-QColor dxColor(quint32 BGR)
-{
-  return QColor(BGR & 0xFF, (BGR >> 8) & 0xFF, (BGR >> 16) & 0xFF);
-}
+QColor dxColor(quint32 BGR) { return QColor(BGR & 0xFF, (BGR >> 8) & 0xFF, (BGR >> 16) & 0xFF); }
 
 quint32 dxColorValue(const QColor& C)
 {
@@ -117,7 +114,8 @@ void dxRenderText(const QWidget* Control, QPainter& Canvas, const QString& Text,
 
   if (Flags & dxCalcRect) {
     // An empty caption still takes one line.
-    const QString Measured = Text.isEmpty() || (ShowAccelChar && Text == QStringLiteral("&")) ? QStringLiteral(" ") : Text;
+    const QString Measured =
+        Text.isEmpty() || (ShowAccelChar && Text == QStringLiteral("&")) ? QStringLiteral(" ") : Text;
     const int Layout = QtFlags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     const QRect Bounds = FM.boundingRect(QRect(Rect.left(), Rect.top(), std::max(Rect.width(), 1), 1 << 20),
                                          Layout | Qt::AlignLeft | Qt::AlignTop, Measured);
@@ -192,15 +190,9 @@ void TdxCustomControl::SetState(TdxDrawStateFlag Flag, bool On)
   FDrawState = On ? (FDrawState | Flag) : (FDrawState & ~Flag);
 }
 
-bool TdxCustomControl::CanFocus() const
-{
-  return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
-}
+bool TdxCustomControl::CanFocus() const { return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus; }
 
-QWidget* TdxCustomControl::ParentForm() const
-{
-  return window();
-}
+QWidget* TdxCustomControl::ParentForm() const { return window(); }
 
 void TdxCustomControl::Click()
 {
@@ -298,10 +290,7 @@ void TdxCustomControl::changeEvent(QEvent* Event)
   QWidget::changeEvent(Event);
 }
 
-void TdxCustomControl::resizeEvent(QResizeEvent*)
-{
-  HookResized();
-}
+void TdxCustomControl::resizeEvent(QResizeEvent*) { HookResized(); }
 
 void TdxCustomControl::keyPressEvent(QKeyEvent* Event)
 {

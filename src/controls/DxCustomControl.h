@@ -39,7 +39,7 @@ void dxCreateGradientRect(int Width, int Height, const QColor& StartColor, const
 
 // Text flags for dxRenderText: Qt alignment and Qt::TextWordWrap, plus these.
 enum : int {
-  dxCalcRect = 0x40000000,   // measure only: Rect becomes the text's bounds
+  dxCalcRect = 0x40000000,    // measure only: Rect becomes the text's bounds
   dxEndEllipsis = 0x20000000  // a line too long for the rectangle ends in "..."
 };
 

@@ -36,10 +36,7 @@ bool TListItem::operator<(const QTreeWidgetItem& Other) const
   return QTreeWidgetItem::operator<(Other);
 }
 
-QTreeWidgetItem* TListItem::clone() const
-{
-  return new TListItem(*this);
-}
+QTreeWidgetItem* TListItem::clone() const { return new TListItem(*this); }
 
 void SetListItemChangingHandler(QTreeWidget* ListView, TListItemChangingHandler Handler)
 {

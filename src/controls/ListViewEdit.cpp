@@ -1,10 +1,10 @@
 #include "controls/ListViewEdit.h"
 
-#include "controls/ListViewSorter.h"
 #include "controls/ListItem.h"
+#include "controls/ListViewSorter.h"
+#include "controls/VYUtilWin.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -60,7 +60,8 @@ void TListViewEdit::SetListView(QTreeWidget* Value)
 void TListViewEdit::RequireListView(const char* Operation) const
 {
   if (!FListView)
-    throw EAssertionFailed(QStringLiteral("TListViewEdit.%1: ListView ist nicht gesetzt").arg(QLatin1String(Operation)));
+    throw EAssertionFailed(
+        QStringLiteral("TListViewEdit.%1: ListView ist nicht gesetzt").arg(QLatin1String(Operation)));
 }
 
 void TListViewEdit::InitVars()
@@ -109,10 +110,7 @@ QTreeWidgetItem* TListViewEdit::FirstSelected() const
   return nullptr;
 }
 
-int TListViewEdit::ItemCount() const
-{
-  return FListView ? FListView->topLevelItemCount() : 0;
-}
+int TListViewEdit::ItemCount() const { return FListView ? FListView->topLevelItemCount() : 0; }
 
 void TListViewEdit::ItemsCountChanged(int ItemNr)
 {
@@ -294,15 +292,9 @@ bool TListViewEdit::PostAskIfChanged(QTreeWidgetItem* Item, bool AllowCancel)
   return !Stop;
 }
 
-bool TListViewEdit::Post()
-{
-  return PostIntern(true, false);
-}
+bool TListViewEdit::Post() { return PostIntern(true, false); }
 
-bool TListViewEdit::PostAsNew()
-{
-  return PostIntern(true, true);
-}
+bool TListViewEdit::PostAsNew() { return PostIntern(true, true); }
 
 bool TListViewEdit::PostIntern(bool SelectSavedItem, bool SaveAsNewItem)
 {
@@ -532,10 +524,7 @@ void TListViewEdit::AddAll()
     OnSearchAddFound(this, QString());
 }
 
-void TListViewEdit::SearchAll()
-{
-  AddAll();
-}
+void TListViewEdit::SearchAll() { AddAll(); }
 
 // ---------------------------------------------------------------- position texts
 
@@ -557,7 +546,8 @@ QString TListViewEdit::FormatItemsCount(int SelecedItemNr, int ItemsCount, const
     return PluralCaption(ItemsCount, ItemNameSingular, ItemNamePlural, false);
   if (Selected == 1)
     return QStringLiteral("%1 %2 von %3").arg(ItemNameSingular).arg(SelecedItemNr).arg(ItemsCount);
-  MultiSelInfo =
-      QStringLiteral("Geänderte Einstellungen wirken sich auf %1 %2 aus.").arg(Selected).arg(ItemNamePlural);
-  return QStringLiteral("%1 von %2").arg(PluralCaption(Selected, ItemNameSingular, ItemNamePlural, false)).arg(ItemsCount);
+  MultiSelInfo = QStringLiteral("Geänderte Einstellungen wirken sich auf %1 %2 aus.").arg(Selected).arg(ItemNamePlural);
+  return QStringLiteral("%1 von %2")
+      .arg(PluralCaption(Selected, ItemNameSingular, ItemNamePlural, false))
+      .arg(ItemsCount);
 }

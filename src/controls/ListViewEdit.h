@@ -12,6 +12,7 @@
 // they report a change before it happens (ItemWasChecked is called then), and
 // the owner asks CheckedChanged in its itemChanged handler.
 
+#include "controls/ListViewSorter.h"
 #include "storage/VYList.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@
 #include <functional>
 
 #include <QTreeWidget>
-class TListViewSorter;
 
 class TListViewEdit : public QObject {
   Q_OBJECT
@@ -31,8 +31,8 @@ public:
   using TListItemQueryEvent = std::function<void(TListViewEdit* Sender, QTreeWidgetItem* Item, bool& DoIt)>;
   using TListItemCloneEvent =
       std::function<void(TListViewEdit* Sender, QTreeWidgetItem* SourceItem, QTreeWidgetItem* NewItem, bool& DoIt)>;
-  using TListItemQueryCancelEvent = std::function<void(TListViewEdit* Sender, QTreeWidgetItem* Item, bool& DoIt,
-                                                       bool& Cancel, bool AllowCancel)>;
+  using TListItemQueryCancelEvent =
+      std::function<void(TListViewEdit* Sender, QTreeWidgetItem* Item, bool& DoIt, bool& Cancel, bool AllowCancel)>;
   using TNewItemEvent = std::function<void(TListViewEdit* Sender, bool CalledByUser)>;
   using TSearchEvent = std::function<void(TListViewEdit* Sender, const QString& ToSearch)>;
   using TItemsCountEvent = std::function<void(TListViewEdit* Sender, int ItemNr, int ItemsCount)>;

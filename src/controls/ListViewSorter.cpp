@@ -1,9 +1,9 @@
 #include "controls/ListViewSorter.h"
 
 #include "controls/ListItem.h"
+#include "controls/VYUtilWin.h"
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -46,10 +46,7 @@ int TListViewSorter::Compare(QTreeWidgetItem* Item1, QTreeWidgetItem* Item2, TCo
   return CompareContent(Value1, Value2, ContentType, noAuto, CurrentAscending());
 }
 
-int TListViewSorter::Compare(int CompareResult) const
-{
-  return CurrentAscending() ? CompareResult : -CompareResult;
-}
+int TListViewSorter::Compare(int CompareResult) const { return CurrentAscending() ? CompareResult : -CompareResult; }
 
 void TListViewSorter::Sort(int Column)
 {
@@ -137,13 +134,9 @@ void TListViewSorter::SaveToIni(TCustomIniFile& Ini, const QString& Section) con
     Ini.WriteBool(Section, Prefix + QStringLiteral(".Order"), CurrentAscending());
 }
 
-void TListViewSorter::LoadFromIni(TCustomIniFile& Ini, const QString& Section)
-{
-  LoadFromIni(Ini, Section, 0, true);
-}
+void TListViewSorter::LoadFromIni(TCustomIniFile& Ini, const QString& Section) { LoadFromIni(Ini, Section, 0, true); }
 
-void TListViewSorter::LoadFromIni(TCustomIniFile& Ini, const QString& Section, int DefaultCol,
-                                  bool DefaultAscending)
+void TListViewSorter::LoadFromIni(TCustomIniFile& Ini, const QString& Section, int DefaultCol, bool DefaultAscending)
 {
   if (!FListView)
     return;

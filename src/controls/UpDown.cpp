@@ -75,10 +75,7 @@ int TUpDown::Position() const
   return FPosition;
 }
 
-void TUpDown::SetPosition(int Value)
-{
-  FPosition = std::max(FMin, std::min(FMax, Value));
-}
+void TUpDown::SetPosition(int Value) { FPosition = std::max(FMin, std::min(FMax, Value)); }
 
 QString TUpDown::PositionText(int Value) const
 {
@@ -97,10 +94,7 @@ void TUpDown::Step(int Delta)
     emit Changed(FPosition);
 }
 
-QSize TUpDown::sizeHint() const
-{
-  return {17, 23};
-}
+QSize TUpDown::sizeHint() const { return {17, 23}; }
 
 void TUpDown::paintEvent(QPaintEvent*)
 {

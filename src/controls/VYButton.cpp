@@ -86,8 +86,8 @@ TVYButton::TVYButton(QWidget* Parent) : TdxCustomControl(Parent)
 
   const QPalette& Pal = QApplication::palette();
   FBorderColor = Qt::black;
-  FBorderColorLight = Pal.color(QPalette::Light);          // button highlight
-  FBorderColorDarkShadow = Pal.color(QPalette::Shadow);    // 3D dark shadow
+  FBorderColorLight = Pal.color(QPalette::Light);        // button highlight
+  FBorderColorDarkShadow = Pal.color(QPalette::Shadow);  // 3D dark shadow
   FColor = Pal.color(QPalette::Button);
   FFaceColor[fsUp] = dxColor(15199215);
   FFaceColor[fsDown] = dxColor(13029334);

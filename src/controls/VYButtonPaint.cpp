@@ -8,10 +8,7 @@
 
 namespace {
 // A rectangle given by its edges, right and bottom excluded.
-QRect Edges(int L, int T, int R, int B)
-{
-  return QRect(L, T, R - L, B - T);
-}
+QRect Edges(int L, int T, int R, int B) { return QRect(L, T, R - L, B - T); }
 
 // The outline of a rectangle given by its edges in the pen colour, one pixel wide.
 void Frame(QPainter& P, int L, int T, int R, int B, const QColor& C)
@@ -109,10 +106,7 @@ QImage TransparentBy(const QImage& Img, const QColor& Key)
 
 // ---------------------------------------------------------------- metrics and state
 
-int TVYButton::NominalBorderWidth() const
-{
-  return FBorderStyle == bdsSingle ? 1 : FBorderStyle == bds3D ? 2 : 0;
-}
+int TVYButton::NominalBorderWidth() const { return FBorderStyle == bdsSingle ? 1 : FBorderStyle == bds3D ? 2 : 0; }
 
 void TVYButton::CalcBorder()
 {
@@ -178,28 +172,19 @@ void TVYButton::RefreshImageFX(TVYFaceState State)
     const QColor White(255, 255, 255);
     auto Gradient = [&](const QColor& C, bool Reversed) {
       const QColor Light = dxMixColors(C, White, 30);
-      dxCreateGradientRect(W, H, Reversed ? C : Light, Reversed ? Light : C, FColSteps, gsTop, FGradientQuality == bqHigh,
-                           Out);
+      dxCreateGradientRect(W, H, Reversed ? C : Light, Reversed ? Light : C, FColSteps, gsTop,
+                           FGradientQuality == bqHigh, Out);
     };
     switch (State) {
-    case fsUp:
-      Gradient(FFaceColor[fsUp], false);
-      break;
-    case fsDown:
-      Gradient(FFaceColor[fsDown], true);
-      break;
-    case fsFocus:
-      if (FShowFocusColorRect)
-        Gradient(FFaceColor[fsFocus], false);
-      break;
-    case fsMouseMove:
-      Gradient(FFaceColor[fsMouseMove], false);
-      break;
-    case fsDisabled:
-      Gradient(FAutoDisable ? dxGrayColor(FFaceColor[fsUp]) : FFaceColor[fsDisabled], false);
-      break;
-    default:
-      break;
+      case fsUp: Gradient(FFaceColor[fsUp], false); break;
+      case fsDown: Gradient(FFaceColor[fsDown], true); break;
+      case fsFocus:
+        if (FShowFocusColorRect)
+          Gradient(FFaceColor[fsFocus], false);
+        break;
+      case fsMouseMove: Gradient(FFaceColor[fsMouseMove], false); break;
+      case fsDisabled: Gradient(FAutoDisable ? dxGrayColor(FFaceColor[fsUp]) : FFaceColor[fsDisabled], false); break;
+      default: break;
     }
   } else if (FStyle == btsImage) {
     const QImage& Up = FImages[fsUp];
@@ -342,9 +327,8 @@ void TVYButton::DrawBorder(QPainter& P, const QColor& Face)
 {
   const int W = width(), H = height();
   const QColor White(255, 255, 255);
-  const QColor LightMix = FStyle == btsGradient
-                              ? dxMixColors(FBorderColorLight, dxMixColors(Face, White, 30), 50)
-                              : dxMixColors(FBorderColorLight, Face, 50);
+  const QColor LightMix = FStyle == btsGradient ? dxMixColors(FBorderColorLight, dxMixColors(Face, White, 30), 50)
+                                                : dxMixColors(FBorderColorLight, Face, 50);
   const QColor DarkMix = dxMixColors(FBorderColorDarkShadow, Face, 50);
   if (FShape == sfmRect) {
     if (FBorderStyle == bdsSingle) {
@@ -417,9 +401,7 @@ void TVYButton::paintEvent(QPaintEvent*)
   const bool Special = IsSpecial(), Hot = HasState(dsHotLight);
 
   // Face.
-  auto Pic = [&](TVYFaceState S) -> const QImage& {
-    return FImagesFX[S].isNull() ? FImagesFX[fsUp] : FImagesFX[S];
-  };
+  auto Pic = [&](TVYFaceState S) -> const QImage& { return FImagesFX[S].isNull() ? FImagesFX[fsUp] : FImagesFX[S]; };
   if (FStyle == btsColor) {
     P.fillRect(Inner, Face);
   } else if (FStyle == btsImage) {
@@ -478,19 +460,13 @@ void TVYButton::paintEvent(QPaintEvent*)
       Flags |= Qt::AlignHCenter;
   } else {
     switch (FGlyphLayout) {
-    case blGlyphLeft:
-      TextArea.setLeft(TextArea.left() + FImage.width() + Spacing);
-      break;
-    case blGlyphRight:
-      TextArea.setRight(TextArea.right() - FImage.width() - Spacing);
-      Flags |= Qt::AlignRight;
-      break;
-    case blGlyphTop:
-      TextArea.setTop(TextArea.top() + FImage.height() + Spacing);
-      break;
-    case blGlyphBottom:
-      TextArea.setBottom(TextArea.bottom() - FImage.height() - Spacing);
-      break;
+      case blGlyphLeft: TextArea.setLeft(TextArea.left() + FImage.width() + Spacing); break;
+      case blGlyphRight:
+        TextArea.setRight(TextArea.right() - FImage.width() - Spacing);
+        Flags |= Qt::AlignRight;
+        break;
+      case blGlyphTop: TextArea.setTop(TextArea.top() + FImage.height() + Spacing); break;
+      case blGlyphBottom: TextArea.setBottom(TextArea.bottom() - FImage.height() - Spacing); break;
     }
   }
 
@@ -540,22 +516,16 @@ void TVYButton::paintEvent(QPaintEvent*)
     const int BaseX = FAlignmentH == taLeftJustify    ? GlyphInset
                       : FAlignmentH == taRightJustify ? CW - GlyphInset - GW
                                                       : (CW - GW) / 2;
-    const int BaseY = FAlignmentV == taTop ? GlyphInset : FAlignmentV == taBottom ? CH - GlyphInset - GH : (CH - GH) / 2;
+    const int BaseY = FAlignmentV == taTop      ? GlyphInset
+                      : FAlignmentV == taBottom ? CH - GlyphInset - GH
+                                                : (CH - GH) / 2;
     int X = BaseX + Press + L, Y = BaseY + Press + T;
     if (HasCaption) {
       switch (FGlyphLayout) {
-      case blGlyphLeft:
-        X = Block.left() - GW - Spacing;
-        break;
-      case blGlyphRight:
-        X = Block.left() + Block.width() + Spacing;
-        break;
-      case blGlyphTop:
-        Y = Block.top() - GH - Spacing;
-        break;
-      case blGlyphBottom:
-        Y = Block.top() + Block.height() + Spacing;
-        break;
+        case blGlyphLeft: X = Block.left() - GW - Spacing; break;
+        case blGlyphRight: X = Block.left() + Block.width() + Spacing; break;
+        case blGlyphTop: Y = Block.top() - GH - Spacing; break;
+        case blGlyphBottom: Y = Block.top() + Block.height() + Spacing; break;
       }
     }
     QImage Shown = FImage;

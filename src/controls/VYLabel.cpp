@@ -46,8 +46,7 @@ QAccessibleInterface* LabelAccessibleFactory(const QString& ClassName, QObject* 
 void OpenWithDesktop(const QString& Target)
 {
   const QFileInfo Info(Target);
-  QDesktopServices::openUrl(Info.exists() ? QUrl::fromLocalFile(Info.absoluteFilePath())
-                                          : QUrl::fromUserInput(Target));
+  QDesktopServices::openUrl(Info.exists() ? QUrl::fromLocalFile(Info.absoluteFilePath()) : QUrl::fromUserInput(Target));
 }
 }
 
@@ -68,10 +67,7 @@ TVYLabel::TVYLabel(const QString& Caption, QWidget* Parent) : QLabel(Caption, Pa
   ApplyParentFont();
 }
 
-QColor TVYLabel::FontColor() const
-{
-  return palette().color(QPalette::WindowText);
-}
+QColor TVYLabel::FontColor() const { return palette().color(QPalette::WindowText); }
 
 void TVYLabel::SetHover(bool Value)
 {
@@ -98,20 +94,11 @@ void TVYLabel::SetParentFontFix(bool Value)
   ApplyParentFont();
 }
 
-void TVYLabel::RefreshFont()
-{
-  ShowFont(FFontNormal, FFontNormalColor);
-}
+void TVYLabel::RefreshFont() { ShowFont(FFontNormal, FFontNormalColor); }
 
-void TVYLabel::PaintFontHover()
-{
-  ShowFont(FFontHover, FFontHoverColor);
-}
+void TVYLabel::PaintFontHover() { ShowFont(FFontHover, FFontHoverColor); }
 
-void TVYLabel::PaintFontNormal()
-{
-  ShowFont(FFontNormal, FFontNormalColor);
-}
+void TVYLabel::PaintFontNormal() { ShowFont(FFontNormal, FFontNormalColor); }
 
 void TVYLabel::ShowFont(const QFont& Font, const QColor& Color)
 {
@@ -207,13 +194,10 @@ void TVYLabel::mouseReleaseEvent(QMouseEvent* Event)
 void TVYLabel::keyPressEvent(QKeyEvent* Event)
 {
   switch (Event->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Space:
-    Click();
-    return;
-  default:
-    QLabel::keyPressEvent(Event);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: Click(); return;
+    default: QLabel::keyPressEvent(Event);
   }
 }
 
@@ -245,10 +229,7 @@ void TVYLabel::Click()
     ExecuteCmd();
 }
 
-void TVYLabel::ExecuteCmd()
-{
-  OpenWithDesktop(FCommand.isEmpty() ? text() : FCommand);
-}
+void TVYLabel::ExecuteCmd() { OpenWithDesktop(FCommand.isEmpty() ? text() : FCommand); }
 
 void TVYLabel::SetCopyMenu(bool Value)
 {

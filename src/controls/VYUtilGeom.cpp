@@ -24,15 +24,12 @@ int AlignedOffset(QWidget* Container, int Client, int Size, int ScrollBoxBorder,
 }
 }
 
-int RoundEven(double X)
-{
-  return static_cast<int>(std::nearbyint(X));
-}
+int RoundEven(double X) { return static_cast<int>(std::nearbyint(X)); }
 
 void CTRL_AlignC(QWidget* Control, QWidget* CenterContainer, int ScrollBoxBorder, double LeftPercent)
 {
-  const int Left =
-      AlignedOffset(CenterContainer, ClientSize(CenterContainer).width(), Control->width(), ScrollBoxBorder, LeftPercent);
+  const int Left = AlignedOffset(CenterContainer, ClientSize(CenterContainer).width(), Control->width(),
+                                 ScrollBoxBorder, LeftPercent);
   Control->move(Left, Control->y());
 }
 
@@ -91,22 +88,13 @@ bool FitImage(int OrgHeight, int OrgWidth, int MaxHeight, int MaxWidth, int& res
   return true;
 }
 
-bool SamePoint(const QPoint& P1, const QPoint& P2)
-{
-  return P1 == P2;
-}
+bool SamePoint(const QPoint& P1, const QPoint& P2) { return P1 == P2; }
 
 bool PointInRect(const QPoint& P, const TRect& R)
 {
   return R.Left <= P.x() && P.x() <= R.Right && R.Top <= P.y() && P.y() <= R.Bottom;
 }
 
-int RectWidth(const TRect& R)
-{
-  return std::abs(R.Right - R.Left);
-}
+int RectWidth(const TRect& R) { return std::abs(R.Right - R.Left); }
 
-int RectHeight(const TRect& R)
-{
-  return std::abs(R.Bottom - R.Top);
-}
+int RectHeight(const TRect& R) { return std::abs(R.Bottom - R.Top); }

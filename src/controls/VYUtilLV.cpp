@@ -62,10 +62,7 @@ QObject* LV_ItemData(const QTreeWidgetItem* Item)
   return Item ? Item->data(0, LV_DataRole).value<QObject*>() : nullptr;
 }
 
-void LV_SetItemData(QTreeWidgetItem* Item, QObject* Data)
-{
-  Item->setData(0, LV_DataRole, QVariant::fromValue(Data));
-}
+void LV_SetItemData(QTreeWidgetItem* Item, QObject* Data) { Item->setData(0, LV_DataRole, QVariant::fromValue(Data)); }
 
 int LV_CheckCount(QTreeWidget* ListView)
 {
@@ -75,15 +72,9 @@ int LV_CheckCount(QTreeWidget* ListView)
   return Count;
 }
 
-void LV_CheckAll(QTreeWidget* ListView, bool SelectedOnly)
-{
-  SetChecks(ListView, SelectedOnly, Qt::Checked);
-}
+void LV_CheckAll(QTreeWidget* ListView, bool SelectedOnly) { SetChecks(ListView, SelectedOnly, Qt::Checked); }
 
-void LV_CheckNone(QTreeWidget* ListView, bool SelectedOnly)
-{
-  SetChecks(ListView, SelectedOnly, Qt::Unchecked);
-}
+void LV_CheckNone(QTreeWidget* ListView, bool SelectedOnly) { SetChecks(ListView, SelectedOnly, Qt::Unchecked); }
 
 void LV_SelNone(QTreeWidget* ListView)
 {
@@ -174,8 +165,8 @@ void LV_MaximizeColumn(QTreeWidget* ListView, int ColumnNo, bool DoIt)
   for (int I = 0; I < Count; ++I)
     Sum += ListView->columnWidth(I);
   if (Count == 1 || Sum > 0)
-    ListView->setColumnWidth(ColumnNo, ClientWidthWithoutScrollBar(ListView, false) + ListView->columnWidth(ColumnNo) -
-                                           Sum);
+    ListView->setColumnWidth(ColumnNo,
+                             ClientWidthWithoutScrollBar(ListView, false) + ListView->columnWidth(ColumnNo) - Sum);
 }
 
 int ClientWidthWithoutScrollBar(QWidget* Control, bool AlwaysSubstractScrollbar)

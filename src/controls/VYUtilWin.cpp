@@ -4,21 +4,21 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <cmath>
 
 namespace {
@@ -89,15 +89,9 @@ void FixChildFonts(QWidget* Parent, const QFont& Old, const QFont& New)
 }
 }
 
-void SetMainFormVY(QWidget* Form)
-{
-  GMainForm = Form;
-}
+void SetMainFormVY(QWidget* Form) { GMainForm = Form; }
 
-QWidget* MainFormVY()
-{
-  return GMainForm;
-}
+QWidget* MainFormVY() { return GMainForm; }
 
 void WndToTaskIco()
 {
@@ -243,10 +237,7 @@ void EnabledColor(QWidget* Control, bool Enabled)
   EnabledColor(Control);
 }
 
-QColor ControlColor(const QWidget* Control)
-{
-  return Control->palette().color(QPalette::Active, QPalette::Base);
-}
+QColor ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Active, QPalette::Base); }
 
 void CB_SetMultilineTop(QWidget*)
 {

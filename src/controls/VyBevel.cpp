@@ -5,14 +5,11 @@
 #include <cmath>
 
 const QColor TVyBevel::ColorsOrvel[OrvelCount] = {
-    QColor(235, 32, 58), QColor(199, 31, 54),  QColor(152, 37, 105), QColor(76, 84, 161), QColor(0, 173, 213),
+    QColor(235, 32, 58),   QColor(199, 31, 54), QColor(152, 37, 105), QColor(76, 84, 161),  QColor(0, 173, 213),
     QColor(109, 198, 185), QColor(79, 125, 69), QColor(129, 176, 73), QColor(242, 195, 65), QColor(240, 233, 78)};
 const int TVyBevel::WidthOrvel[OrvelCount] = {16, 13, 7, 9, 17, 5, 5, 10, 5, 13};
 
-TVyBevel::TVyBevel(QWidget* Parent) : QWidget(Parent)
-{
-  resize(50, 50);
-}
+TVyBevel::TVyBevel(QWidget* Parent) : QWidget(Parent) { resize(50, 50); }
 
 void TVyBevel::SetShape(TBevelShape Value)
 {
@@ -46,10 +43,7 @@ QColor TVyBevel::LineColor() const
   return QColor(Dark(C.red()), Dark(C.green()), Dark(C.blue()));
 }
 
-bool TVyBevel::FlatLook() const
-{
-  return style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
-}
+bool TVyBevel::FlatLook() const { return style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0; }
 
 void TVyBevel::paintEvent(QPaintEvent*)
 {
@@ -62,31 +56,28 @@ void TVyBevel::paintEvent(QPaintEvent*)
   P.setPen(QPen(LineColor(), 1));
   // Lines end one pixel before their end point, like the classic line drawing.
   switch (FShape) {
-  case bsTopLine:
-    if (FVyBevelStyle == sbsOrvel)
-      PaintOrvelStrip(P);
-    else
-      P.drawLine(0, 0, W - 1, 0);
-    break;
-  case bsBottomLine:
-    if (FVyBevelStyle == sbsOrvel)
-      PaintOrvelStrip(P);
-    else
-      P.drawLine(0, H - 1, W - 1, H - 1);
-    break;
-  case bsLeftLine:
-    if (parentWidget() && parentWidget()->objectName().contains(QLatin1String("Toolbar"), Qt::CaseInsensitive)) {
-      if (W != 5)
-        resize(5, H);
-      P.drawLine(2, 2, 2, H - 5);
-    } else
-      P.drawLine(0, 0, 0, H - 1);
-    break;
-  case bsRightLine:
-    P.drawLine(W - 1, 0, W - 1, H - 1);
-    break;
-  default:
-    PaintClassic(P);
+    case bsTopLine:
+      if (FVyBevelStyle == sbsOrvel)
+        PaintOrvelStrip(P);
+      else
+        P.drawLine(0, 0, W - 1, 0);
+      break;
+    case bsBottomLine:
+      if (FVyBevelStyle == sbsOrvel)
+        PaintOrvelStrip(P);
+      else
+        P.drawLine(0, H - 1, W - 1, H - 1);
+      break;
+    case bsLeftLine:
+      if (parentWidget() && parentWidget()->objectName().contains(QLatin1String("Toolbar"), Qt::CaseInsensitive)) {
+        if (W != 5)
+          resize(5, H);
+        P.drawLine(2, 2, 2, H - 5);
+      } else
+        P.drawLine(0, 0, 0, H - 1);
+      break;
+    case bsRightLine: P.drawLine(W - 1, 0, W - 1, H - 1); break;
+    default: PaintClassic(P);
   }
 }
 
@@ -120,30 +111,27 @@ void TVyBevel::PaintClassic(QPainter& P)
     Line(BottomRight, R.right(), R.top(), R.right(), R.bottom());
   };
   switch (FShape) {
-  case bsBox:
-    Frame3D(rect(), Dark, Light);
-    break;
-  case bsFrame:
-    Frame3D(rect().adjusted(0, 0, -1, -1), Dark, Dark);
-    Frame3D(rect().adjusted(1, 1, 0, 0), Light, Light);
-    break;
-  case bsTopLine:
-    Line(Dark, 0, 0, W - 1, 0);
-    Line(Light, 0, 1, W - 1, 1);
-    break;
-  case bsBottomLine:
-    Line(Dark, 0, H - 2, W - 1, H - 2);
-    Line(Light, 0, H - 1, W - 1, H - 1);
-    break;
-  case bsLeftLine:
-    Line(Dark, 0, 0, 0, H - 1);
-    Line(Light, 1, 0, 1, H - 1);
-    break;
-  case bsRightLine:
-    Line(Dark, W - 2, 0, W - 2, H - 1);
-    Line(Light, W - 1, 0, W - 1, H - 1);
-    break;
-  case bsSpacer:
-    break;
+    case bsBox: Frame3D(rect(), Dark, Light); break;
+    case bsFrame:
+      Frame3D(rect().adjusted(0, 0, -1, -1), Dark, Dark);
+      Frame3D(rect().adjusted(1, 1, 0, 0), Light, Light);
+      break;
+    case bsTopLine:
+      Line(Dark, 0, 0, W - 1, 0);
+      Line(Light, 0, 1, W - 1, 1);
+      break;
+    case bsBottomLine:
+      Line(Dark, 0, H - 2, W - 1, H - 2);
+      Line(Light, 0, H - 1, W - 1, H - 1);
+      break;
+    case bsLeftLine:
+      Line(Dark, 0, 0, 0, H - 1);
+      Line(Light, 1, 0, 1, H - 1);
+      break;
+    case bsRightLine:
+      Line(Dark, W - 2, 0, W - 2, H - 1);
+      Line(Light, W - 1, 0, W - 1, H - 1);
+      break;
+    case bsSpacer: break;
   }
 }

@@ -14,9 +14,9 @@
 
 const QColor TabColorsBlue[TabColorsBlueCount] = {QColor(131, 184, 228), QColor(75, 145, 205), QColor(41, 113, 185),
                                                   QColor(28, 71, 140), QColor(24, 49, 89)};
-const QColor TabColorsOrvel[TabColorsOrvelCount] = {
-    QColor(199, 31, 54), QColor(152, 37, 105), QColor(76, 84, 161), QColor(0, 173, 213), QColor(109, 198, 185),
-    QColor(79, 125, 69), QColor(129, 176, 73), QColor(242, 195, 65), QColor(240, 233, 78)};
+const QColor TabColorsOrvel[TabColorsOrvelCount] = {QColor(199, 31, 54),  QColor(152, 37, 105),  QColor(76, 84, 161),
+                                                    QColor(0, 173, 213),  QColor(109, 198, 185), QColor(79, 125, 69),
+                                                    QColor(129, 176, 73), QColor(242, 195, 65),  QColor(240, 233, 78)};
 
 void RegisterColorTabsAccessibility();  // VyColorTabsAccessible.cpp
 
@@ -24,23 +24,14 @@ namespace {
 // Space above the ordinary tabs, which the active tab fills.
 constexpr int TabTop = 5;
 // A text's height in the form library: the font's full line height.
-int TextHeight(const QFont& Font)
-{
-  return QFontMetrics(Font).height();
-}
-int TextWidth(const QFont& Font, const QString& Text)
-{
-  return QFontMetrics(Font).horizontalAdvance(Text);
-}
+int TextHeight(const QFont& Font) { return QFontMetrics(Font).height(); }
+int TextWidth(const QFont& Font, const QString& Text) { return QFontMetrics(Font).horizontalAdvance(Text); }
 QFont BoldOf(QFont Font)
 {
   Font.setBold(true);
   return Font;
 }
-QRect ToQRect(const TRect& R)
-{
-  return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
-}
+QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
 // Edges count as inside.
 bool InsideWithEdges(const QPoint& P, const TRect& R)
 {
@@ -281,20 +272,11 @@ TVyColorTabs::TVyColorTabs(QWidget* Parent) : QWidget(Parent)
 
 TVyColorTabs::~TVyColorTabs() = default;
 
-int TVyColorTabs::StripHeight() const
-{
-  return TextHeight(font()) + 15 + FActivePageBottomLineHeight;
-}
+int TVyColorTabs::StripHeight() const { return TextHeight(font()) + 15 + FActivePageBottomLineHeight; }
 
-QSize TVyColorTabs::sizeHint() const
-{
-  return QSize(200, StripHeight());
-}
+QSize TVyColorTabs::sizeHint() const { return QSize(200, StripHeight()); }
 
-void TVyColorTabs::Invalidate(TVyColorTabsInvalidateObjs Objs)
-{
-  InvalidateObjs |= Objs;
-}
+void TVyColorTabs::Invalidate(TVyColorTabsInvalidateObjs Objs) { InvalidateObjs |= Objs; }
 
 TVyColorPage* TVyColorTabs::ActivePage() const
 {
@@ -494,8 +476,9 @@ void TVyColorTabs::paintEvent(QPaintEvent*)
     if (IsActive)
       Fill.Top = 0;
     const int Lift = IsActive ? 2 : 0;
-    QColor FillColor = Page ? Page->Color() : (FTabColors == ctcOrvel ? TabColorsOrvel[I % TabColorsOrvelCount]
-                                                                      : TabColorsBlue[I % TabColorsBlueCount]);
+    QColor FillColor = Page ? Page->Color()
+                            : (FTabColors == ctcOrvel ? TabColorsOrvel[I % TabColorsOrvelCount]
+                                                      : TabColorsBlue[I % TabColorsBlueCount]);
     QColor TextColor = FFontColor;
     if (Page && Page->IsMenu()) {
       FillColor = FMenuColor;

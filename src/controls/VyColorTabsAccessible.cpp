@@ -115,8 +115,8 @@ public:
       return nullptr;
     auto It = FChildren.find(Index);
     if (It == FChildren.end())
-      It = FChildren.emplace(Index, QAccessible::registerAccessibleInterface(
-                                        new TColorTabAccessible(Tabs(), Index))).first;
+      It = FChildren.emplace(Index, QAccessible::registerAccessibleInterface(new TColorTabAccessible(Tabs(), Index)))
+               .first;
     return QAccessible::accessibleInterface(It->second);
   }
   int indexOfChild(const QAccessibleInterface* Child) const override

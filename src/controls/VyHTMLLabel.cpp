@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -39,18 +39,28 @@ QString MapFontColors(const QString& Html)
 {
   if (!Html.contains(QLatin1String("color"), Qt::CaseInsensitive))
     return Html;
-  static const QHash<QString, QString> Names{
-      {QStringLiteral("clblack"), QStringLiteral("#000000")},  {QStringLiteral("clmaroon"), QStringLiteral("#800000")},
-      {QStringLiteral("clgreen"), QStringLiteral("#008000")},  {QStringLiteral("clolive"), QStringLiteral("#808000")},
-      {QStringLiteral("clnavy"), QStringLiteral("#000080")},   {QStringLiteral("clpurple"), QStringLiteral("#800080")},
-      {QStringLiteral("clteal"), QStringLiteral("#008080")},   {QStringLiteral("clgray"), QStringLiteral("#808080")},
-      {QStringLiteral("clsilver"), QStringLiteral("#c0c0c0")}, {QStringLiteral("clred"), QStringLiteral("#ff0000")},
-      {QStringLiteral("cllime"), QStringLiteral("#00ff00")},   {QStringLiteral("clyellow"), QStringLiteral("#ffff00")},
-      {QStringLiteral("clblue"), QStringLiteral("#0000ff")},   {QStringLiteral("clfuchsia"), QStringLiteral("#ff00ff")},
-      {QStringLiteral("claqua"), QStringLiteral("#00ffff")},   {QStringLiteral("clwhite"), QStringLiteral("#ffffff")},
-      {QStringLiteral("clltgray"), QStringLiteral("#c0c0c0")}, {QStringLiteral("cldkgray"), QStringLiteral("#808080")},
-      {QStringLiteral("clmoneygreen"), QStringLiteral("#c0dcc0")}, {QStringLiteral("clskyblue"), QStringLiteral("#a6caf0")},
-      {QStringLiteral("clcream"), QStringLiteral("#fffbf0")},  {QStringLiteral("clmedgray"), QStringLiteral("#a0a0a4")}};
+  static const QHash<QString, QString> Names{{QStringLiteral("clblack"), QStringLiteral("#000000")},
+                                             {QStringLiteral("clmaroon"), QStringLiteral("#800000")},
+                                             {QStringLiteral("clgreen"), QStringLiteral("#008000")},
+                                             {QStringLiteral("clolive"), QStringLiteral("#808000")},
+                                             {QStringLiteral("clnavy"), QStringLiteral("#000080")},
+                                             {QStringLiteral("clpurple"), QStringLiteral("#800080")},
+                                             {QStringLiteral("clteal"), QStringLiteral("#008080")},
+                                             {QStringLiteral("clgray"), QStringLiteral("#808080")},
+                                             {QStringLiteral("clsilver"), QStringLiteral("#c0c0c0")},
+                                             {QStringLiteral("clred"), QStringLiteral("#ff0000")},
+                                             {QStringLiteral("cllime"), QStringLiteral("#00ff00")},
+                                             {QStringLiteral("clyellow"), QStringLiteral("#ffff00")},
+                                             {QStringLiteral("clblue"), QStringLiteral("#0000ff")},
+                                             {QStringLiteral("clfuchsia"), QStringLiteral("#ff00ff")},
+                                             {QStringLiteral("claqua"), QStringLiteral("#00ffff")},
+                                             {QStringLiteral("clwhite"), QStringLiteral("#ffffff")},
+                                             {QStringLiteral("clltgray"), QStringLiteral("#c0c0c0")},
+                                             {QStringLiteral("cldkgray"), QStringLiteral("#808080")},
+                                             {QStringLiteral("clmoneygreen"), QStringLiteral("#c0dcc0")},
+                                             {QStringLiteral("clskyblue"), QStringLiteral("#a6caf0")},
+                                             {QStringLiteral("clcream"), QStringLiteral("#fffbf0")},
+                                             {QStringLiteral("clmedgray"), QStringLiteral("#a0a0a4")}};
   static const QRegularExpression FontTag(QStringLiteral("<font\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression ColorAttr(QStringLiteral("\\b(bg)?color\\s*=\\s*([\"']?)([#\\w]+)\\2"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -87,12 +97,12 @@ QAccessibleInterface* AccessibleFactory(const QString& ClassName, QObject* Objec
 TLinkFileKind LinkFileKind(const QString& FileName)
 {
   static const QStringList Html{QStringLiteral(".htm"), QStringLiteral(".html"), QStringLiteral(".css"),
-                                QStringLiteral(".php"), QStringLiteral(".asp"), QStringLiteral(".shtml")};
+                                QStringLiteral(".php"), QStringLiteral(".asp"),  QStringLiteral(".shtml")};
   static const QStringList XHtml{QStringLiteral(".xhtml"), QStringLiteral(".xht")};
-  static const QStringList Image{QStringLiteral(".gif"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                 QStringLiteral(".jpe"), QStringLiteral(".jfif"), QStringLiteral(".png"),
-                                 QStringLiteral(".bmp"), QStringLiteral(".rle"), QStringLiteral(".dib"),
-                                 QStringLiteral(".ico"), QStringLiteral(".emf"), QStringLiteral(".wmf"),
+  static const QStringList Image{QStringLiteral(".gif"),  QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
+                                 QStringLiteral(".jpe"),  QStringLiteral(".jfif"), QStringLiteral(".png"),
+                                 QStringLiteral(".bmp"),  QStringLiteral(".rle"),  QStringLiteral(".dib"),
+                                 QStringLiteral(".ico"),  QStringLiteral(".emf"),  QStringLiteral(".wmf"),
                                  QStringLiteral(".tiff"), QStringLiteral(".tif")};
   const QString Ext = ExtractFileExt(FileName).toLower();
   if (Html.contains(Ext))
@@ -199,10 +209,7 @@ void TVyHtmlLabel::SetFontColor(const QColor& Value)
   update();
 }
 
-QString TVyHtmlLabel::PlainText() const
-{
-  return FDoc->toPlainText();
-}
+QString TVyHtmlLabel::PlainText() const { return FDoc->toPlainText(); }
 
 QString TVyHtmlLabel::SelText() const
 {
@@ -216,10 +223,7 @@ QString TVyHtmlLabel::SelText() const
 
 // ---------------------------------------------------------------- loading and layout
 
-void TVyHtmlLabel::ApplyFont()
-{
-  FDoc->setDefaultFont(font());
-}
+void TVyHtmlLabel::ApplyFont() { FDoc->setDefaultFont(font()); }
 
 void TVyHtmlLabel::LoadHtml(const QString& Html)
 {
@@ -239,10 +243,7 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
   }
 }
 
-void TVyHtmlLabel::Layout()
-{
-  FDoc->setTextWidth(std::max(1, width() - 2 * FMarginWidth));
-}
+void TVyHtmlLabel::Layout() { FDoc->setTextWidth(std::max(1, width() - 2 * FMarginWidth)); }
 
 void TVyHtmlLabel::UpdateAutoSize()
 {
@@ -287,10 +288,7 @@ void TVyHtmlLabel::changeEvent(QEvent* Event)
 
 // ---------------------------------------------------------------- painting
 
-QPointF TVyHtmlLabel::DocOrigin() const
-{
-  return QPointF(FMarginWidth, FMarginHeight - FScrollY);
-}
+QPointF TVyHtmlLabel::DocOrigin() const { return QPointF(FMarginWidth, FMarginHeight - FScrollY); }
 
 void TVyHtmlLabel::paintEvent(QPaintEvent*)
 {
@@ -443,7 +441,8 @@ void TVyHtmlLabel::keyPressEvent(QKeyEvent* Event)
   if (Enter && FFocusLink >= 0 && FFocusLink < FLinks.size()) {
     // Like a click, but run once the key has been handled.
     const QString Href = FLinks[FFocusLink].Href;
-    QMetaObject::invokeMethod(this, [this, Href] { UrlAction(Href); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Href] { UrlAction(Href); }, Qt::QueuedConnection);
     return;
   }
   QWidget::keyPressEvent(Event);
@@ -470,28 +469,28 @@ void TVyHtmlLabel::UrlAction(const QString& SRC)
     return;
   QFile F(File);
   switch (Kind) {
-  case lkHTML:
-  case lkXHTML:
-    if (!F.open(QIODevice::ReadOnly))
-      return;
-    LoadHtml(QString::fromUtf8(F.readAll()));
-    FCurrentFile = File;
-    if (!FVisited.contains(File))
-      FVisited.append(File);
-    ScrollToAnchor(Anchor);
-    break;
-  case lkText:
-    if (!F.open(QIODevice::ReadOnly))
-      return;
-    LoadHtml(QStringLiteral("<pre>") + QString::fromUtf8(F.readAll()).toHtmlEscaped() + QStringLiteral("</pre>"));
-    FCurrentFile = File;
-    break;
-  case lkImage:
-    LoadHtml(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(QFileInfo(File).absoluteFilePath()).toString()));
-    FCurrentFile = File;
-    break;
-  default:
-    break;
+    case lkHTML:
+    case lkXHTML:
+      if (!F.open(QIODevice::ReadOnly))
+        return;
+      LoadHtml(QString::fromUtf8(F.readAll()));
+      FCurrentFile = File;
+      if (!FVisited.contains(File))
+        FVisited.append(File);
+      ScrollToAnchor(Anchor);
+      break;
+    case lkText:
+      if (!F.open(QIODevice::ReadOnly))
+        return;
+      LoadHtml(QStringLiteral("<pre>") + QString::fromUtf8(F.readAll()).toHtmlEscaped() + QStringLiteral("</pre>"));
+      FCurrentFile = File;
+      break;
+    case lkImage:
+      LoadHtml(
+          QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(QFileInfo(File).absoluteFilePath()).toString()));
+      FCurrentFile = File;
+      break;
+    default: break;
   }
 }
 

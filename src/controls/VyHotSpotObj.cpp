@@ -14,10 +14,10 @@ const QString kHint = QStringLiteral("Hint");
 QString VyHotSpotDataTypeToStr(TVyHotSpotDataType DataType)
 {
   switch (DataType) {
-  case hsdURL: return QStringLiteral("hsdURL");
-  case hsdFile: return QStringLiteral("hsdFile");
-  case hsdMsg:
-  default: return QStringLiteral("hsdMsg");
+    case hsdURL: return QStringLiteral("hsdURL");
+    case hsdFile: return QStringLiteral("hsdFile");
+    case hsdMsg:
+    default: return QStringLiteral("hsdMsg");
   }
 }
 

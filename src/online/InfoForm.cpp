@@ -1,10 +1,10 @@
 #include "online/InfoForm.h"
 
 #include "controls/VYLabel.h"
+#include "controls/VYUtilWin.h"
 #include "controls/VyBevel.h"
 #include "online/VyProgInfo.h"
 #include "util/VYMessages.h"
-#include "controls/VYUtilWin.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

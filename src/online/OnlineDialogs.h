@@ -2,8 +2,8 @@
 // The windows of the online services for the main window: the update
 // dialog and the feedback dialog of the update check, and the about box.
 
-#include "online/VyProgInfo.h"
 #include "online/VYOnlineUpdate.h"
+#include "online/VyProgInfo.h"
 
 class TOnlineDialogs : public TOnlineUpdateUi {
 public:

@@ -1,12 +1,12 @@
 #include "online/OnlineUpdateDlg.h"
 
 #include "controls/VYLabel.h"
+#include "controls/VYUtilWin.h"
 #include "controls/VyBevel.h"
 #include "controls/VyHTMLLabel.h"
 #include "online/VyProgInfo.h"
 #include "platform/FileNoCase.h"
 #include "util/VYMessages.h"
-#include "controls/VYUtilWin.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -68,11 +68,11 @@ QString DecodeBody(const QByteArray& Bytes)
 QString AutoUpdateIntervalName(TAutoUpdateInterval Interval)
 {
   switch (Interval) {
-  case aaiDisabled: return QStringLiteral("aaiDisabled");
-  case aai8Weeks: return QStringLiteral("aai8Weeks");
-  case aai1Year: return QStringLiteral("aai1Year");
-  case aai4Weeks:
-  default: return QStringLiteral("aai4Weeks");
+    case aaiDisabled: return QStringLiteral("aaiDisabled");
+    case aai8Weeks: return QStringLiteral("aai8Weeks");
+    case aai1Year: return QStringLiteral("aai1Year");
+    case aai4Weeks:
+    default: return QStringLiteral("aai4Weeks");
   }
 }
 
@@ -87,20 +87,16 @@ TAutoUpdateInterval AutoUpdateIntervalFromName(const QString& Name)
 int AutoUpdateIntervalDays(TAutoUpdateInterval Interval)
 {
   switch (Interval) {
-  case aai4Weeks: return 28;
-  case aai8Weeks: return 56;
-  case aai1Year: return 365;
-  default: return 0;
+    case aai4Weeks: return 28;
+    case aai8Weeks: return 56;
+    case aai1Year: return 365;
+    default: return 0;
   }
 }
 
-void THttpTextFetcher::SetExtraCaCertificates(const QList<QSslCertificate>& Certificates)
-{
-  FExtraCa = Certificates;
-}
+void THttpTextFetcher::SetExtraCaCertificates(const QList<QSslCertificate>& Certificates) { FExtraCa = Certificates; }
 
-bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int ProxyPort, QString& Body,
-                           QString& Error)
+bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int ProxyPort, QString& Body, QString& Error)
 {
   QNetworkAccessManager Manager;
   if (ProxyHost.isEmpty())
@@ -234,8 +230,7 @@ TShowDlg TVYOnlineUpdate::CheckForUpdates(QString& Msg, bool CheckAlways, int& N
 
   bool Due = CheckAlways;
   if (!CheckAlways) {
-    const TAutoUpdateInterval Interval =
-        AutoUpdateIntervalFromName(State->ReadString(kValues, IK_INTERVAL, QString()));
+    const TAutoUpdateInterval Interval = AutoUpdateIntervalFromName(State->ReadString(kValues, IK_INTERVAL, QString()));
     const TDateTime LastCheck = ReadDateSafe(*State, IK_LAST_CHECK, EncodeDate(2000, 1, 1), true);
     if (LastCheck == 0 && Interval != aaiDisabled) {
       Result = sdUpdate;
@@ -310,8 +305,7 @@ TShowDlg TVYOnlineUpdate::CheckForUpdates(QString& Msg, bool CheckAlways, int& N
       }
     }
     State->WriteDateTime(kValues, IK_LAST_CHECK, Now);
-  } else if (FirstCheck > 0 && Today - FirstCheck > kWishAfterDays &&
-             !State->ReadBool(kValues, IK_WISH_SHOWN, false)) {
+  } else if (FirstCheck > 0 && Today - FirstCheck > kWishAfterDays && !State->ReadBool(kValues, IK_WISH_SHOWN, false)) {
     State->WriteBool(kValues, IK_WISH_SHOWN, true);
     Result = sdWish;
   }
@@ -320,8 +314,7 @@ TShowDlg TVYOnlineUpdate::CheckForUpdates(QString& Msg, bool CheckAlways, int& N
   return Result;
 }
 
-void TVYOnlineUpdate::ParseProxyList(const QString& List, const QString& Protocol, QString& ProxyServer,
-                                     int& ProxyPort)
+void TVYOnlineUpdate::ParseProxyList(const QString& List, const QString& Protocol, QString& ProxyServer, int& ProxyPort)
 {
   ProxyServer.clear();
   ProxyPort = 0;

@@ -35,7 +35,10 @@ TVyProgInfo::TVyProgInfo(const TProgramInfo& AInfo, const TMakerInfo& AMaker)
 
 TVyProgInfo::~TVyProgInfo() = default;
 
-QString TVyProgInfo::ProgramName() const { return ConcatSeparator(QStringLiteral(" "), Maker.ProductPrefix, Info.ProductName); }
+QString TVyProgInfo::ProgramName() const
+{
+  return ConcatSeparator(QStringLiteral(" "), Maker.ProductPrefix, Info.ProductName);
+}
 
 QString TVyProgInfo::RightsNotice() const
 {
@@ -64,8 +67,8 @@ QString TVyProgInfo::EMailCommand() const
 
 QString TVyProgInfo::ProgramInfoText() const
 {
-  const QString OS = QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelType() +
-                     QLatin1Char(' ') + QSysInfo::kernelVersion() + QLatin1Char(')');
+  const QString OS = QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelType() + QLatin1Char(' ') +
+                     QSysInfo::kernelVersion() + QLatin1Char(')');
   return QStringLiteral("App=") + ProgramName() + QLatin1Char('\n') + QStringLiteral("Ver=") + Info.Version +
          QLatin1Char('\n') + QStringLiteral("Dir=") + QCoreApplication::applicationFilePath() + QLatin1Char('\n') +
          QStringLiteral("OS=") + OS + QLatin1Char('\n');

@@ -21,8 +21,9 @@ struct TMakerInfo {
   QString Caption;        // the about box's caption; empty keeps "Info über..."
   QString RightsHolder = QStringLiteral("Brenholt Software GmbH");
   QString RightsYears = QStringLiteral("2009–2025");
-  QString Comment = QStringLiteral("Movanto erinnert Sie an regelmäßige Pausen und zeigt Ihnen kurze Übungen für "
-                                   "mehr Bewegung und entspannte Augen am Bildschirmarbeitsplatz.");
+  QString Comment = QStringLiteral(
+      "Movanto erinnert Sie an regelmäßige Pausen und zeigt Ihnen kurze Übungen für "
+      "mehr Bewegung und entspannte Augen am Bildschirmarbeitsplatz.");
   QString Company1 = QStringLiteral("Brenholt Software GmbH");
   QString Company2 = QStringLiteral("Gesundheit am Arbeitsplatz");
   QStringList Address{QStringLiteral("Holzgartenweg 14"), QStringLiteral("60599 Frankfurt am Main"),
@@ -84,7 +85,6 @@ public:
   void RunDialog(QDialog& Dialog);
 
 private:
-
   std::optional<QStringList> FAddress;
   std::optional<QString> FPhoneFax;
   bool FContactRefreshed = false;

@@ -1,10 +1,10 @@
 #include "online/WishDlg.h"
 #include "platform/Shell.h"
 
+#include "controls/VYUtilWin.h"
 #include "controls/VyBevel.h"
 #include "online/VyProgInfo.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -111,8 +111,8 @@ TWishDlg::TWishDlg(TVyProgInfo& Info, QWidget* Parent) : QDialog(Parent), FInfo(
   Label7 = TextLabel(this, QStringLiteral("Label7"), QStringLiteral("Ich habe einen Wunsch"), 150, true);
   Label1 = TextLabel(this, QStringLiteral("Label1"), QStringLiteral("Ihnen fehlt eine bestimmte Funktion?"), 178);
   Label8 = TextLabel(this, QStringLiteral("Label8"), QStringLiteral("Etwas sollte anders funktionieren?"), 196);
-  Label3 = TextLabel(this, QStringLiteral("Label3"), QStringLiteral("Wir ändern diese Software nach Ihren Wünschen."),
-                     214);
+  Label3 =
+      TextLabel(this, QStringLiteral("Label3"), QStringLiteral("Wir ändern diese Software nach Ihren Wünschen."), 214);
   btnContact = new QPushButton(QStringLiteral("Kontakt mit uns aufnehmen"), this);
   btnContact->setObjectName(QStringLiteral("btnContact"));
   btnContact->setGeometry(kTextLeft, 240, 200, 27);
@@ -148,8 +148,8 @@ void TWishDlg::showEvent(QShowEvent* Event)
   btnContact->resize(ButtonWidth, btnContact->height());
   // A wide desktop font widens the dialog rather than cutting texts off.
   int Width = kClientWidth;
-  for (QWidget* W : std::initializer_list<QWidget*>{lFeedback, Label4, Label7, Label1, Label8, Label3, btnFeedback,
-                                                    btnContact})
+  for (QWidget* W :
+       std::initializer_list<QWidget*>{lFeedback, Label4, Label7, Label1, Label8, Label3, btnFeedback, btnContact})
     Width = std::max(Width, W->x() + W->width() + 16);
   setFixedSize(Width, kClientHeight);
   pBottom->setGeometry(0, kClientHeight - kBottomHeight, Width, kBottomHeight);

@@ -12,7 +12,7 @@ struct TDesktopNotification {
   QString AppName;
   QString Title;
   QString Text;
-  QString IconName;  // a themed icon name such as "dialog-information", or a file URL
+  QString IconName;    // a themed icon name such as "dialog-information", or a file URL
   int TimeoutMs = -1;  // -1: the daemon's default
 };
 

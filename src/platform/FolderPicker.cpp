@@ -20,10 +20,7 @@ bool DesktopFolderDialog(QWidget* Parent, const QString& Title, const QString& S
 }
 }
 
-void SetFolderPicker(TFolderPickerFunc Picker)
-{
-  InstalledPicker() = std::move(Picker);
-}
+void SetFolderPicker(TFolderPickerFunc Picker) { InstalledPicker() = std::move(Picker); }
 
 bool BrowseForFolder(QWidget* Parent, const QString& Title, const QString& StartFolder, QString& Folder)
 {

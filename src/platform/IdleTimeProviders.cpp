@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+
+// Xlib defines macros (Bool, Status) that clash with Qt's headers: after them.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -51,17 +53,16 @@ TDBusIdleTime::TDBusIdleTime(const QString& Service, const QString& Path, const 
 
 std::unique_ptr<TDBusIdleTime> TDBusIdleTime::Mutter()
 {
-  return std::make_unique<TDBusIdleTime>(
-      QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
-      QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("GetIdletime"));
+  return std::make_unique<TDBusIdleTime>(QStringLiteral("org.gnome.Mutter.IdleMonitor"),
+                                         QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
+                                         QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("GetIdletime"));
 }
 
 std::unique_ptr<TDBusIdleTime> TDBusIdleTime::FreedesktopScreenSaver()
 {
-  return std::make_unique<TDBusIdleTime>(QStringLiteral("org.freedesktop.ScreenSaver"),
-                                         QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                         QStringLiteral("org.freedesktop.ScreenSaver"),
-                                         QStringLiteral("GetSessionIdleTime"));
+  return std::make_unique<TDBusIdleTime>(
+      QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+      QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"));
 }
 
 bool TDBusIdleTime::Query(quint64& MS) const

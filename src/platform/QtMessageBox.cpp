@@ -12,10 +12,10 @@ TMsgResult TQtMessageBoxHandler::Show(const QString& Text, TMsgIcon Icon, TMsgBu
   Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Box.setText(Shown);
   switch (Icon) {
-  case TMsgIcon::Error: Box.setIcon(QMessageBox::Critical); break;
-  case TMsgIcon::Warning: Box.setIcon(QMessageBox::Warning); break;
-  case TMsgIcon::Information: Box.setIcon(QMessageBox::Information); break;
-  case TMsgIcon::Question: Box.setIcon(QMessageBox::Question); break;
+    case TMsgIcon::Error: Box.setIcon(QMessageBox::Critical); break;
+    case TMsgIcon::Warning: Box.setIcon(QMessageBox::Warning); break;
+    case TMsgIcon::Information: Box.setIcon(QMessageBox::Information); break;
+    case TMsgIcon::Question: Box.setIcon(QMessageBox::Question); break;
   }
   struct TChoice {
     QMessageBox::StandardButton Button;
@@ -30,11 +30,17 @@ TMsgResult TQtMessageBoxHandler::Show(const QString& Text, TMsgIcon Icon, TMsgBu
   QList<TChoice> Choices;
   TMsgResult Closed = TMsgResult::Cancel;
   switch (Buttons) {
-  case TMsgButtons::Ok: Choices = {Ok}; Closed = TMsgResult::Ok; break;
-  case TMsgButtons::OkCancel: Choices = {Ok, Cancel}; break;
-  case TMsgButtons::RetryCancel: Choices = {Retry, Cancel}; break;
-  case TMsgButtons::YesNo: Choices = {Yes, No}; Closed = TMsgResult::No; break;
-  case TMsgButtons::YesNoCancel: Choices = {Yes, No, Cancel}; break;
+    case TMsgButtons::Ok:
+      Choices = {Ok};
+      Closed = TMsgResult::Ok;
+      break;
+    case TMsgButtons::OkCancel: Choices = {Ok, Cancel}; break;
+    case TMsgButtons::RetryCancel: Choices = {Retry, Cancel}; break;
+    case TMsgButtons::YesNo:
+      Choices = {Yes, No};
+      Closed = TMsgResult::No;
+      break;
+    case TMsgButtons::YesNoCancel: Choices = {Yes, No, Cancel}; break;
   }
   QMessageBox::StandardButtons Standard;
   for (const TChoice& C : Choices)

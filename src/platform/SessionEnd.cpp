@@ -1,11 +1,11 @@
 #include "platform/SessionEnd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 int GPipe[2] = {-1, -1};

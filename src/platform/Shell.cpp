@@ -12,9 +12,10 @@
 namespace {
 QString RunURLMessage(const QString& URL)
 {
-  return QStringLiteral("Die Internetadresse \"%1\" konnte nicht geöffnet werden.\r\n\r\nWenn Sie der Meinung sind, "
-                        "dass diese eine gültige Internetadresse ist, geben Sie diese bitte in die Adresszeile Ihres "
-                        "Internetbrowsers ein. Ansonsten korrigieren Sie die Adresse, wenn möglich.")
+  return QStringLiteral(
+             "Die Internetadresse \"%1\" konnte nicht geöffnet werden.\r\n\r\nWenn Sie der Meinung sind, "
+             "dass diese eine gültige Internetadresse ist, geben Sie diese bitte in die Adresszeile Ihres "
+             "Internetbrowsers ein. Ansonsten korrigieren Sie die Adresse, wenn möglich.")
       .arg(URL);
 }
 

@@ -2,13 +2,13 @@
 
 #include "util/VYUtil.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 const QByteArray kRestore = "restore\n";

@@ -18,7 +18,7 @@ struct TModuleState {
   QString Path;
   std::unique_ptr<QLibrary> Library;  // stays loaded: the engine cannot be unloaded
   TCreateWebContentViewFunc Create = nullptr;
-  bool Failed = false;  // tried and failed: don't retry on every exercise
+  bool Failed = false;    // tried and failed: don't retry on every exercise
   bool Prepared = false;  // the program shows web pages (PrepareWebContentView)
   TWebContentViewFactory Factory;
 };
@@ -85,10 +85,7 @@ TWebContentView* CreateWebContentView(QWidget* Parent)
   return Create ? Create(Parent) : nullptr;
 }
 
-bool WebContentModuleLoaded()
-{
-  return State().Library && State().Library->isLoaded();
-}
+bool WebContentModuleLoaded() { return State().Library && State().Library->isLoaded(); }
 
 QString WebContentModulePath()
 {
@@ -105,7 +102,4 @@ void SetWebContentModulePath(const QString& Path)
   S.Library.reset();
 }
 
-void SetWebContentViewFactory(TWebContentViewFactory Factory)
-{
-  State().Factory = std::move(Factory);
-}
+void SetWebContentViewFactory(TWebContentViewFactory Factory) { State().Factory = std::move(Factory); }

@@ -1,14 +1,14 @@
 #include "presentation/ExercisesDlg.h"
 
-#include "storage/Settings.h"
 #include "controls/VYButton.h"
+#include "controls/VYUtilWin.h"
 #include "controls/VyHTMLLabel.h"
 #include "platform/FileNoCase.h"
-#include "sound/SoundChannel.h"
 #include "platform/WebContentView.h"
+#include "sound/SoundChannel.h"
+#include "storage/Settings.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -49,10 +49,7 @@ protected:
   }
 };
 
-QPixmap ProgramImage(const QString& Name)
-{
-  return QPixmap(FindFileNoCase(AppDirAnd(DIR_IMAGES, Name)));
-}
+QPixmap ProgramImage(const QString& Name) { return QPixmap(FindFileNoCase(AppDirAnd(DIR_IMAGES, Name))); }
 
 TClickImage* SoundIcon(QWidget* Parent, const QString& Name, const QString& Picture, const QString& AccessibleName,
                        int Left, int Top, std::function<void()> OnClick)
@@ -447,17 +444,11 @@ void TExercisesDlg::FreeChrome()
   delete FChromeWidget.data();
 }
 
-void TExercisesDlg::SetFormColor(const QColor& Color)
-{
-  SetBackground(this, Color);
-}
+void TExercisesDlg::SetFormColor(const QColor& Color) { SetBackground(this, Color); }
 
 // ---------------------------------------------------------------- buttons and sounds
 
-void TExercisesDlg::btnCloseClick()
-{
-  close();
-}
+void TExercisesDlg::btnCloseClick() { close(); }
 
 void TExercisesDlg::AskForExercise(TExerciseType ExerciseType)
 {
@@ -479,10 +470,7 @@ void TExercisesDlg::btnNextClick()
     AskForExercise(FExercise->ExerciseType());
 }
 
-void TExercisesDlg::btnTipClick()
-{
-  AskForExercise(etFitnessTip);
-}
+void TExercisesDlg::btnTipClick() { AskForExercise(etFitnessTip); }
 
 void TExercisesDlg::BackgroundMusicPlay()
 {
@@ -554,10 +542,7 @@ void TExercisesDlg::EvChromiumPreKeyEvent(int WinKeyCode)
     close();
 }
 
-void TExercisesDlg::EvChromeBeforeContextMenu(QMenu* Menu)
-{
-  Menu->clear();
-}
+void TExercisesDlg::EvChromeBeforeContextMenu(QMenu* Menu) { Menu->clear(); }
 
 // ---------------------------------------------------------------- window events
 

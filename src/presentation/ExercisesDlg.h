@@ -33,8 +33,8 @@ public:
   static constexpr int BUTTON_GAP = 3;                // between the two buttons left without "! Tipp"
   static constexpr int WEB_WIDTH = 1920;              // the size built-in web pages are made for
   static constexpr int WEB_HEIGHT = 1080;
-  static constexpr int REDIZARUD_CLOSE_MARGIN = 15;   // "Schließen" from the bottom-right corner
-  static constexpr int HIDE_CURSOR_TICKS = 10;        // quiet ticks before the cursor hides
+  static constexpr int REDIZARUD_CLOSE_MARGIN = 15;  // "Schließen" from the bottom-right corner
+  static constexpr int HIDE_CURSOR_TICKS = 10;       // quiet ticks before the cursor hides
   static constexpr int PANEL_WIDTH = 319;
 
   explicit TExercisesDlg(QWidget* Parent = nullptr);

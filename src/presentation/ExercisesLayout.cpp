@@ -1,7 +1,7 @@
 #include "presentation/ExercisesLayout.h"
 
-#include "util/VYUtil.h"
 #include "controls/VYUtilWin.h"
+#include "util/VYUtil.h"
 
 #include <algorithm>
 
@@ -10,10 +10,7 @@ bool IsBrowserContent(const QString& FileName)
   return EndsWith(FileName, {QStringLiteral(".swf"), QStringLiteral(".htm"), QStringLiteral(".html")});
 }
 
-bool IsFlashContent(const QString& FileName)
-{
-  return EndsWith(FileName, QStringLiteral(".swf"));
-}
+bool IsFlashContent(const QString& FileName) { return EndsWith(FileName, QStringLiteral(".swf")); }
 
 TScaleMode ScaleModeFor(bool ShowInBrowser, TExerciseType ExerciseType, bool IsFromUser)
 {

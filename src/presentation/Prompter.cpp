@@ -1,9 +1,9 @@
 #include "presentation/Prompter.h"
 
+#include "controls/VYUtilWin.h"
 #include "platform/FileNoCase.h"
 #include "sound/SoundChannel.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -179,10 +179,7 @@ TPrompterSoundGroup::TPrompterSoundGroup(QWidget* Parent) : QGroupBox(QStringLit
   connect(btnActivePausePrompter, &QPushButton::clicked, this, &TPrompterSoundGroup::rgPrompterSoundClick);
 }
 
-int TPrompterSoundGroup::ItemIndex() const
-{
-  return FChoices->checkedId();
-}
+int TPrompterSoundGroup::ItemIndex() const { return FChoices->checkedId(); }
 
 void TPrompterSoundGroup::SetItemIndex(int Index)
 {

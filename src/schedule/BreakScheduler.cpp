@@ -90,8 +90,8 @@ void TBreakScheduler::Tick()
     if (FIsRunning)
       FTimer->start();
   });
-  const bool EyeDue = HasTimedEyeRelaxings() &&
-                      (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
+  const bool EyeDue =
+      HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {
     if (ShowPrompter && ShowPrompter(false, FSecondsToGo)) {
       FActivePauseCount = 0;

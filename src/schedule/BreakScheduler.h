@@ -16,9 +16,9 @@ class QTimer;
 // The settings of the timer page that the countdown depends on.
 struct TSchedulerSettings {
   int IntervalMinutes = 150;  // "ExerciseIntervall"
-  int IdleMinutes = 20;  // "IdleTime": away longer than this stops the countdown
-  int EyeRelaxingAfter = 2;  // active pauses before an eye relaxing
-  bool TimerActive = true;  // "Zeitsteuerung aktiv"
+  int IdleMinutes = 20;       // "IdleTime": away longer than this stops the countdown
+  int EyeRelaxingAfter = 2;   // active pauses before an eye relaxing
+  bool TimerActive = true;    // "Zeitsteuerung aktiv"
 };
 
 class TBreakScheduler : public QObject {

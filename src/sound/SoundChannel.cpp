@@ -14,10 +14,7 @@ TSoundChannelFactory& Factory()
 }
 }
 
-void SetSoundChannelFactory(TSoundChannelFactory Factory_)
-{
-  Factory() = std::move(Factory_);
-}
+void SetSoundChannelFactory(TSoundChannelFactory Factory_) { Factory() = std::move(Factory_); }
 
 std::unique_ptr<TSoundChannel> CreateSoundChannel()
 {

@@ -1,7 +1,7 @@
 #include "sound/VYSoundPlayer.h"
 
-#include "sound/WavPlayer.h"
 #include "sound/MPEGPlay.h"
+#include "sound/WavPlayer.h"
 #include "util/VYUtil.h"
 
 #include <QFile>
@@ -96,28 +96,28 @@ void TVYSoundPlayer::DiscardMP3Player()
 void TVYSoundPlayer::Stop()
 {
   switch (FPlayerType) {
-  case ptMP3:
-    if (FMP3Player) {
-      try {
-        FMP3Player->Stop();
-      } catch (const TMPEGError&) {
+    case ptMP3:
+      if (FMP3Player) {
+        try {
+          FMP3Player->Stop();
+        } catch (const TMPEGError&) {
+        }
       }
-    }
-    break;
-  case ptWav:
-    SystemWavPlayer().Stop();
-    FWavPlaying = false;
-    break;
-  case ptNone: break;
+      break;
+    case ptWav:
+      SystemWavPlayer().Stop();
+      FWavPlaying = false;
+      break;
+    case ptNone: break;
   }
 }
 
 bool TVYSoundPlayer::IsPlaying() const
 {
   switch (FPlayerType) {
-  case ptMP3: return FMP3Player && FMP3Player->PlayStarted() && !FMP3Player->Paused();
-  case ptWav: return FWavPlaying;
-  case ptNone: break;
+    case ptMP3: return FMP3Player && FMP3Player->PlayStarted() && !FMP3Player->Paused();
+    case ptWav: return FWavPlaying;
+    case ptNone: break;
   }
   return false;
 }

@@ -1,8 +1,8 @@
 #include "sound/WavPlayer.h"
 
-#include <QFile>
 #include <out123.h>
 #include <sndfile.h>
+#include <QFile>
 
 #include <atomic>
 #include <thread>

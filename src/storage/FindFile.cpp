@@ -2,15 +2,15 @@
 
 #include "util/VYUtil.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 const QChar kSep = QLatin1Char('/');
@@ -71,7 +71,10 @@ TFolderInfo* TFolderInfo::GetNext() const
   return nullptr;
 }
 
-bool TFolderInfo::IsFirstChild() const { return Parent && !Parent->Childs.empty() && Parent->Childs.front().get() == this; }
+bool TFolderInfo::IsFirstChild() const
+{
+  return Parent && !Parent->Childs.empty() && Parent->Childs.front().get() == this;
+}
 
 // ---------------------------------------------------------------- TFindFile
 
@@ -230,9 +233,9 @@ bool TFindFile::ReadFolder(const QString& Loc, std::vector<TEntry>& Entries, TDi
 bool TFindFile::AttrPasses(quint32 Attr) const
 {
   const std::pair<TBoolean3, quint32> Filters[] = {
-      {AttrArchive, faArchive},       {AttrReadOnly, faReadOnly},     {AttrSystem, faSysFile},
-      {AttrHidden, faHidden},         {AttrSparseFile, faSparseFile}, {AttrTemporary, faTemporary},
-      {AttrEncrypted, faEncrypted},   {AttrCompressed, faCompressed}, {AttrReparsePoint, faReparsePoint},
+      {AttrArchive, faArchive},     {AttrReadOnly, faReadOnly},     {AttrSystem, faSysFile},
+      {AttrHidden, faHidden},       {AttrSparseFile, faSparseFile}, {AttrTemporary, faTemporary},
+      {AttrEncrypted, faEncrypted}, {AttrCompressed, faCompressed}, {AttrReparsePoint, faReparsePoint},
       {AttrOffline, faOffline}};
   for (const auto& [Want, Bit] : Filters) {
     if (Want == blTrue && !(Attr & Bit))
@@ -253,7 +256,7 @@ bool TFindFile::Accept(const TEntry& Entry) const
   if (FileSizeMaxUse && !(I.Size < FileSizeMax))
     return false;
   if (FileDateType != ftUnknown && (FileDateMinUse || FileDateMaxUse)) {
-    const TDateTime Stamp = FileDateType == ftCreated ? I.Created()
+    const TDateTime Stamp = FileDateType == ftCreated    ? I.Created()
                             : FileDateType == ftModified ? I.Modified()
                                                          : I.LastAccess();
     if (FileDateMinUse && Stamp < FileDateMin)
@@ -274,8 +277,7 @@ void TFindFile::SearchIn(const QString& Loc, TFolderInfo& ThisFolder, quint64 Pa
 {
   FActFolder = &ThisFolder;
   const bool Announce = NewFolderAtLocation || ActDeep > 0;
-  bool Ignored = SL_IndexOfBeginsWith(Loc, IgnoreFolderPath) >= 0 ||
-                 SL_IndexOf(IgnoreFolder, ExtractLastDir(Loc)) >= 0;
+  bool Ignored = SL_IndexOfBeginsWith(Loc, IgnoreFolderPath) >= 0 || SL_IndexOf(IgnoreFolder, ExtractLastDir(Loc)) >= 0;
   if (OnNewFolder && Announce && (!Ignored || NewFolderAtIgnore))
     OnNewFolder(*this, Loc, Ignored);
   if (Ignored) {
@@ -331,8 +333,7 @@ void TFindFile::SearchSubFolders(const QString& Loc, TFolderInfo& ThisFolder, co
                                  quint64 ThisDev, bool AtMountRoot)
 {
   const qint32 Limit = FCurDepthLimit;
-  if (FAborted ||
-      !(ListFolders == lfAll || Limit == -1 || ActDeep < Limit || CountSizeFilesInAllSubdirs))
+  if (FAborted || !(ListFolders == lfAll || Limit == -1 || ActDeep < Limit || CountSizeFilesInAllSubdirs))
     return;
   for (const TEntry& E : Entries) {
     if (!E.Info.IsDir())

@@ -36,9 +36,17 @@ enum TFileDateType { ftUnknown, ftCreated, ftModified, ftLastAccess };
 // encrypted as the file system reports them. System, archive, temporary and
 // offline have no counterpart and are never set.
 enum TFileAttr : quint32 {
-  faReadOnly = 0x1, faHidden = 0x2, faSysFile = 0x4, faDirectory = 0x10, faArchive = 0x20,
-  faTemporary = 0x100, faSparseFile = 0x200, faReparsePoint = 0x400, faCompressed = 0x800,
-  faOffline = 0x1000, faEncrypted = 0x4000
+  faReadOnly = 0x1,
+  faHidden = 0x2,
+  faSysFile = 0x4,
+  faDirectory = 0x10,
+  faArchive = 0x20,
+  faTemporary = 0x100,
+  faSparseFile = 0x200,
+  faReparsePoint = 0x400,
+  faCompressed = 0x800,
+  faOffline = 0x1000,
+  faEncrypted = 0x4000
 };
 
 // One directory entry as the search met it. Times are milliseconds since
@@ -78,7 +86,9 @@ public:
 class TFolderInfo {
 public:
   TFolderInfo(const QString& ADir, const QString& ADirFull, int ADepth, TFolderInfo* AParent)
-      : Dir(ADir), DirFull(ADirFull), Depth(ADepth), Parent(AParent) {}
+      : Dir(ADir), DirFull(ADirFull), Depth(ADepth), Parent(AParent)
+  {
+  }
   TFolderInfo(const TFolderInfo&) = delete;
   TFolderInfo& operator=(const TFolderInfo&) = delete;
 

@@ -17,36 +17,136 @@ const QChar kSep = QLatin1Char('/');
 const int kFolderCount = 62;
 
 // Names and German descriptions by CSIDL number; "%%" marks unused numbers.
-const char* const kNames[kFolderCount] = {
-    "%DESKTOP%", "%INTERNET%", "%PROGRAMS%", "%CONTROLS%", "%PRINTERS%", "%PERSONAL%", "%FAVORITES%", "%STARTUP%",
-    "%RECENT%", "%SENDTO%", "%BITBUCKET%", "%STARTMENU%", "%MYDOCUMENTS%", "%MYMUSIC%", "%MYVIDEO%", "%%",
-    "%DESKTOPDIRECTORY%", "%DRIVES%", "%NETWORK%", "%NETHOOD%", "%FONTS%", "%TEMPLATES%", "%COMMON_STARTMENU%",
-    "%COMMON_PROGRAMS%", "%COMMON_STARTUP%", "%COMMON_DESKTOPDIRECTORY%", "%APPDATA%", "%PRINTHOOD%",
-    "%LOCAL_APPDATA%", "%ALTSTARTUP%", "%COMMON_ALTSTARTUP%", "%COMMON_FAVORITES%", "%INTERNET_CACHE%", "%COOKIES%",
-    "%HISTORY%", "%COMMON_APPDATA%", "%WINDOWS%", "%SYSTEM%", "%PROGRAM_FILES%", "%MYPICTURES%", "%PROFILE%",
-    "%SYSTEMX86%", "%PROGRAM_FILESX86%", "%PROGRAM_FILES_COMMON%", "%PROGRAM_FILES_COMMONX86%",
-    "%COMMON_TEMPLATES%", "%COMMON_DOCUMENTS%", "%COMMON_ADMINTOOLS%", "%ADMINTOOLS%", "%CONNECTIONS%", "%%", "%%",
-    "%%", "%COMMON_MUSIC%", "%COMMON_PICTURES%", "%COMMON_VIDEO%", "%RESOURCES%", "%RESOURCES_LOCALIZED%",
-    "%COMMON_OEM_LINKS%", "%CDBURN_AREA%", "%%", "%COMPUTERSNEARME%"};
+const char* const kNames[kFolderCount] = {"%DESKTOP%",
+                                          "%INTERNET%",
+                                          "%PROGRAMS%",
+                                          "%CONTROLS%",
+                                          "%PRINTERS%",
+                                          "%PERSONAL%",
+                                          "%FAVORITES%",
+                                          "%STARTUP%",
+                                          "%RECENT%",
+                                          "%SENDTO%",
+                                          "%BITBUCKET%",
+                                          "%STARTMENU%",
+                                          "%MYDOCUMENTS%",
+                                          "%MYMUSIC%",
+                                          "%MYVIDEO%",
+                                          "%%",
+                                          "%DESKTOPDIRECTORY%",
+                                          "%DRIVES%",
+                                          "%NETWORK%",
+                                          "%NETHOOD%",
+                                          "%FONTS%",
+                                          "%TEMPLATES%",
+                                          "%COMMON_STARTMENU%",
+                                          "%COMMON_PROGRAMS%",
+                                          "%COMMON_STARTUP%",
+                                          "%COMMON_DESKTOPDIRECTORY%",
+                                          "%APPDATA%",
+                                          "%PRINTHOOD%",
+                                          "%LOCAL_APPDATA%",
+                                          "%ALTSTARTUP%",
+                                          "%COMMON_ALTSTARTUP%",
+                                          "%COMMON_FAVORITES%",
+                                          "%INTERNET_CACHE%",
+                                          "%COOKIES%",
+                                          "%HISTORY%",
+                                          "%COMMON_APPDATA%",
+                                          "%WINDOWS%",
+                                          "%SYSTEM%",
+                                          "%PROGRAM_FILES%",
+                                          "%MYPICTURES%",
+                                          "%PROFILE%",
+                                          "%SYSTEMX86%",
+                                          "%PROGRAM_FILESX86%",
+                                          "%PROGRAM_FILES_COMMON%",
+                                          "%PROGRAM_FILES_COMMONX86%",
+                                          "%COMMON_TEMPLATES%",
+                                          "%COMMON_DOCUMENTS%",
+                                          "%COMMON_ADMINTOOLS%",
+                                          "%ADMINTOOLS%",
+                                          "%CONNECTIONS%",
+                                          "%%",
+                                          "%%",
+                                          "%%",
+                                          "%COMMON_MUSIC%",
+                                          "%COMMON_PICTURES%",
+                                          "%COMMON_VIDEO%",
+                                          "%RESOURCES%",
+                                          "%RESOURCES_LOCALIZED%",
+                                          "%COMMON_OEM_LINKS%",
+                                          "%CDBURN_AREA%",
+                                          "%%",
+                                          "%COMPUTERSNEARME%"};
 
-const char* const kDescriptions[kFolderCount] = {
-    "Desktop", "Internet", "Programme", "Systemsteuerung", "Drucker", "Eigene Dateien", "Favoriten", "Autostart",
-    "Zuletzt verwendete Dokumente", "Senden an", "Papierkorb", "Startmenü", "Eigene Dokumente", "Eigene Musik",
-    "Eigene Videos", "", "Desktop-Verzeichnis", "Arbeitsplatz", "Netzwerk", "Netzwerkumgebung", "Schriftarten",
-    "Vorlagen", "Alle Benutzer: Startmenü", "Alle Benutzer: Programme", "Alle Benutzer: Autostart",
-    "Alle Benutzer: Desktop", "Anwendungsdaten", "Druckumgebung", "Lokale Anwendungsdaten",
-    "Autostart (nicht lokalisiert)", "Alle Benutzer: Autostart (nicht lokalisiert)", "Alle Benutzer: Favoriten",
-    "Temporäre Internetdateien", "Cookies", "Verlauf", "Alle Benutzer: Anwendungsdaten", "Windows", "System",
-    "Programme-Verzeichnis", "Eigene Bilder", "Benutzerprofil", "System (x86)", "Programme (x86)",
-    "Gemeinsame Dateien", "Gemeinsame Dateien (x86)", "Alle Benutzer: Vorlagen", "Alle Benutzer: Dokumente",
-    "Alle Benutzer: Verwaltung", "Verwaltung", "Netzwerkverbindungen", "", "", "", "Alle Benutzer: Musik",
-    "Alle Benutzer: Bilder", "Alle Benutzer: Videos", "Ressourcen", "Lokalisierte Ressourcen",
-    "Alle Benutzer: OEM-Links", "CD-Brennbereich", "", "Computer in der Nähe"};
+const char* const kDescriptions[kFolderCount] = {"Desktop",
+                                                 "Internet",
+                                                 "Programme",
+                                                 "Systemsteuerung",
+                                                 "Drucker",
+                                                 "Eigene Dateien",
+                                                 "Favoriten",
+                                                 "Autostart",
+                                                 "Zuletzt verwendete Dokumente",
+                                                 "Senden an",
+                                                 "Papierkorb",
+                                                 "Startmenü",
+                                                 "Eigene Dokumente",
+                                                 "Eigene Musik",
+                                                 "Eigene Videos",
+                                                 "",
+                                                 "Desktop-Verzeichnis",
+                                                 "Arbeitsplatz",
+                                                 "Netzwerk",
+                                                 "Netzwerkumgebung",
+                                                 "Schriftarten",
+                                                 "Vorlagen",
+                                                 "Alle Benutzer: Startmenü",
+                                                 "Alle Benutzer: Programme",
+                                                 "Alle Benutzer: Autostart",
+                                                 "Alle Benutzer: Desktop",
+                                                 "Anwendungsdaten",
+                                                 "Druckumgebung",
+                                                 "Lokale Anwendungsdaten",
+                                                 "Autostart (nicht lokalisiert)",
+                                                 "Alle Benutzer: Autostart (nicht lokalisiert)",
+                                                 "Alle Benutzer: Favoriten",
+                                                 "Temporäre Internetdateien",
+                                                 "Cookies",
+                                                 "Verlauf",
+                                                 "Alle Benutzer: Anwendungsdaten",
+                                                 "Windows",
+                                                 "System",
+                                                 "Programme-Verzeichnis",
+                                                 "Eigene Bilder",
+                                                 "Benutzerprofil",
+                                                 "System (x86)",
+                                                 "Programme (x86)",
+                                                 "Gemeinsame Dateien",
+                                                 "Gemeinsame Dateien (x86)",
+                                                 "Alle Benutzer: Vorlagen",
+                                                 "Alle Benutzer: Dokumente",
+                                                 "Alle Benutzer: Verwaltung",
+                                                 "Verwaltung",
+                                                 "Netzwerkverbindungen",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 "Alle Benutzer: Musik",
+                                                 "Alle Benutzer: Bilder",
+                                                 "Alle Benutzer: Videos",
+                                                 "Ressourcen",
+                                                 "Lokalisierte Ressourcen",
+                                                 "Alle Benutzer: OEM-Links",
+                                                 "CD-Brennbereich",
+                                                 "",
+                                                 "Computer in der Nähe"};
 
 // Folders without a path whose display names are listed instead.
-const char* const kVirtual[] = {"%DESKTOP%", "%INTERNET%", "%CONTROLS%", "%PRINTERS%", "%BITBUCKET%", "%MYDOCUMENTS%",
-                                "%DRIVES%", "%NETWORK%", "%FONTS%", "%PRINTHOOD%", "%CONNECTIONS%",
-                                "%COMPUTERSNEARME%"};
+const char* const kVirtual[] = {"%DESKTOP%",   "%INTERNET%",    "%CONTROLS%",    "%PRINTERS%",
+                                "%BITBUCKET%", "%MYDOCUMENTS%", "%DRIVES%",      "%NETWORK%",
+                                "%FONTS%",     "%PRINTHOOD%",   "%CONNECTIONS%", "%COMPUTERSNEARME%"};
 
 // Where a missing folder falls back to (names spelt exactly).
 const QHash<QString, QString>& FallBacks()
@@ -55,15 +155,22 @@ const QHash<QString, QString>& FallBacks()
     QHash<QString, QString> T;
     for (const char* N : {"%MYDOCUMENTS%", "%MYMUSIC%", "%MYVIDEO%", "%MYPICTURES%", "%COMMON_DOCUMENTS%"})
       T.insert(QString::fromLatin1(N), QStringLiteral("%PERSONAL%"));
-    const char* const Pairs[][2] = {
-        {"%COMMON_STARTMENU%", "%STARTMENU%"},          {"%COMMON_PROGRAMS%", "%PROGRAMS%"},
-        {"%COMMON_STARTUP%", "%STARTUP%"},              {"%ALTSTARTUP%", "%STARTUP%"},
-        {"%COMMON_DESKTOPDIRECTORY%", "%DESKTOPDIRECTORY%"}, {"%COMMON_ALTSTARTUP%", "%ALTSTARTUP%"},
-        {"%COMMON_FAVORITES%", "%FAVORITES%"},          {"%COMMON_APPDATA%", "%APPDATA%"},
-        {"%PROGRAM_FILES_COMMON%", "%PROGRAM_FILES%"},  {"%PROGRAM_FILES_COMMONX86%", "%PROGRAM_FILESX86%"},
-        {"%COMMON_TEMPLATES%", "%TEMPLATES%"},          {"%COMMON_ADMINTOOLS%", "%ADMINTOOLS%"},
-        {"%COMMON_MUSIC%", "%MYMUSIC%"},                {"%COMMON_PICTURES%", "%MYPICTURES%"},
-        {"%COMMON_VIDEO%", "%MYVIDEO%"},                {"%RESOURCES_LOCALIZED%", "%RESOURCES%"}};
+    const char* const Pairs[][2] = {{"%COMMON_STARTMENU%", "%STARTMENU%"},
+                                    {"%COMMON_PROGRAMS%", "%PROGRAMS%"},
+                                    {"%COMMON_STARTUP%", "%STARTUP%"},
+                                    {"%ALTSTARTUP%", "%STARTUP%"},
+                                    {"%COMMON_DESKTOPDIRECTORY%", "%DESKTOPDIRECTORY%"},
+                                    {"%COMMON_ALTSTARTUP%", "%ALTSTARTUP%"},
+                                    {"%COMMON_FAVORITES%", "%FAVORITES%"},
+                                    {"%COMMON_APPDATA%", "%APPDATA%"},
+                                    {"%PROGRAM_FILES_COMMON%", "%PROGRAM_FILES%"},
+                                    {"%PROGRAM_FILES_COMMONX86%", "%PROGRAM_FILESX86%"},
+                                    {"%COMMON_TEMPLATES%", "%TEMPLATES%"},
+                                    {"%COMMON_ADMINTOOLS%", "%ADMINTOOLS%"},
+                                    {"%COMMON_MUSIC%", "%MYMUSIC%"},
+                                    {"%COMMON_PICTURES%", "%MYPICTURES%"},
+                                    {"%COMMON_VIDEO%", "%MYVIDEO%"},
+                                    {"%RESOURCES_LOCALIZED%", "%RESOURCES%"}};
     for (const auto& P : Pairs)
       T.insert(QString::fromLatin1(P[0]), QString::fromLatin1(P[1]));
     return T;
@@ -132,17 +239,17 @@ void TPBPathList::MakeTheList(const TSpecialFolders& Folders)
   FVirtualNames.clear();
   FValues.clear();
   for (int I = 0; I < kFolderCount; ++I) {
-    const QString Name = QString::fromLatin1(kNames[I]);
-    if (Name == QLatin1String("%%"))
+    const QString FolderName = QString::fromLatin1(kNames[I]);
+    if (FolderName == QLatin1String("%%"))
       continue;
     const QString Path = Folders.FolderPath(I);
     if (!Path.isEmpty()) {
-      FList.append(Name + QLatin1Char('=') + DisplayPath(Path));
-      FValues.insert(Name, DisplayPath(Path));
-    } else if (ArrayIndexOf(QStringList(std::begin(kVirtual), std::end(kVirtual)), Name) >= 0) {
+      FList.append(FolderName + QLatin1Char('=') + DisplayPath(Path));
+      FValues.insert(FolderName, DisplayPath(Path));
+    } else if (ArrayIndexOf(QStringList(std::begin(kVirtual), std::end(kVirtual)), FolderName) >= 0) {
       const QString Display = Folders.DisplayName(I);
       if (!Display.isEmpty())
-        FVirtualNames.append(Name + QLatin1Char('=') + Display);
+        FVirtualNames.append(FolderName + QLatin1Char('=') + Display);
     }
   }
   const QString Temp = DisplayPath(Folders.TempPath());
@@ -154,11 +261,11 @@ void TPBPathList::MakeTheList(const TSpecialFolders& Folders)
   FVirtualNames.sort();
 }
 
-QString TPBPathList::GetValues(const QString& Name) const
+QString TPBPathList::GetValues(const QString& FolderName) const
 {
-  QString Result = ChangeCase(FValues.value(UpperCaseKey(Name)));
+  QString Result = ChangeCase(FValues.value(UpperCaseKey(FolderName)));
   if (Result.isEmpty() && SimulateNotFound) {
-    const auto It = FallBacks().constFind(Name);
+    const auto It = FallBacks().constFind(FolderName);
     if (It != FallBacks().constEnd())
       return GetValues(It.value());
     Result = AppDir();
@@ -166,23 +273,23 @@ QString TPBPathList::GetValues(const QString& Name) const
   return Result;
 }
 
-QString TPBPathList::GetDescription(const QString& Name)
+QString TPBPathList::GetDescription(const QString& FolderName)
 {
-  if (SameText(Name, QStringLiteral("%Temp%")))
+  if (SameText(FolderName, QStringLiteral("%Temp%")))
     return QStringLiteral("Temporäre Dateien");
   for (int I = 0; I < kFolderCount; ++I)
-    if (SameText(Name, QString::fromLatin1(kNames[I])) && Name != QLatin1String("%%"))
+    if (SameText(FolderName, QString::fromLatin1(kNames[I])) && FolderName != QLatin1String("%%"))
       return QString::fromUtf8(kDescriptions[I]);
   return QString();
 }
 
-QString TPBPathList::ChangeCase(const QString& Name) const
+QString TPBPathList::ChangeCase(const QString& FolderName) const
 {
   switch (PathCase) {
-  case pcLower: return Name.toLower();
-  case pcUpper: return Name.toUpper();
-  case pcUpperName: return UpperName(Name);
-  default: return Name;
+    case pcLower: return FolderName.toLower();
+    case pcUpper: return FolderName.toUpper();
+    case pcUpperName: return UpperName(FolderName);
+    default: return FolderName;
   }
 }
 
@@ -192,23 +299,23 @@ QString TPBPathList::BuildShellName(const QString& Path) const
   QString BestName;
   qsizetype BestLen = -1;
   for (const QString& Line : FList) {
-    const QString Name = Line.left(Line.indexOf(QLatin1Char('=')));
-    const QString Value = UpperCaseKey(GetValues(Name));
+    const QString FolderName = Line.left(Line.indexOf(QLatin1Char('=')));
+    const QString Value = UpperCaseKey(GetValues(FolderName));
     if (Value.isEmpty() || !Up.startsWith(Value))
       continue;
     const bool Boundary = Up.size() == Value.size() || Up[Value.size()] == kSep || Value.endsWith(kSep);
     if (Boundary && Value.size() > BestLen) {
       BestLen = Value.size();
-      BestName = Name;
+      BestName = FolderName;
     }
   }
   if (BestLen >= 0)
     return BestName + ChangeCase(Path.mid(BestLen));
   QString Virtual;
   for (const QString& Line : FVirtualNames) {
-    QString Name, Display;
-    if (SplitKeyValue(Line, Name, Display) && Display == Path)
-      Virtual = Name;
+    QString FolderName, Display;
+    if (SplitKeyValue(Line, FolderName, Display) && Display == Path)
+      Virtual = FolderName;
   }
   return Virtual.isEmpty() ? Path : Virtual;
 }
@@ -220,16 +327,16 @@ QString TPBPathList::ReplaceShellName(const QString& NamePath) const
   const qsizetype End = NamePath.indexOf(QLatin1Char('%'), 1);
   if (End < 0)
     return NamePath;
-  const QString Name = NamePath.left(End + 1);
+  const QString FolderName = NamePath.left(End + 1);
   QString Rest = NamePath.mid(End + 1);
   if (Rest.startsWith(kSep))
     Rest.remove(0, 1);
-  const QString Path = GetValues(Name);
+  const QString Path = GetValues(FolderName);
   if (!Path.isEmpty())
     return ChangeCase(DisplayPath(FullPath(Path) + Rest));
   for (const QString& Line : FVirtualNames) {
     QString Key, Display;
-    if (SplitKeyValue(Line, Key, Display) && SameText(Key, Name))
+    if (SplitKeyValue(Line, Key, Display) && SameText(Key, FolderName))
       return Display;
   }
   return NamePath;
@@ -246,24 +353,21 @@ void TPBPathList::AssertRegLoaded() const
 QString TPBPathList::DirFor(TSettingsDirType DirType, const QString& UserDir, const QString& SubDir) const
 {
   switch (DirType) {
-  case sdSettingsCurrentUser:
-  case sdSettingsAllUser: {
-    const bool All = DirType == sdSettingsAllUser;
-    const QString Base = UseAppDataDir ? GetValues(All ? QStringLiteral("%COMMON_APPDATA%") : QStringLiteral("%APPDATA%"))
-                                       : GetValues(All ? QStringLiteral("%COMMON_DOCUMENTS%")
-                                                       : QStringLiteral("%PERSONAL%"));
-    return ConcatPath(Base, SubDirDocSettings, SubDir);
-  }
-  case sdProg: return ConcatPath(AppDir(), SubDir);
-  case sdUserDefined: return UserDir;
+    case sdSettingsCurrentUser:
+    case sdSettingsAllUser: {
+      const bool All = DirType == sdSettingsAllUser;
+      const QString Base = UseAppDataDir
+                               ? GetValues(All ? QStringLiteral("%COMMON_APPDATA%") : QStringLiteral("%APPDATA%"))
+                               : GetValues(All ? QStringLiteral("%COMMON_DOCUMENTS%") : QStringLiteral("%PERSONAL%"));
+      return ConcatPath(Base, SubDirDocSettings, SubDir);
+    }
+    case sdProg: return ConcatPath(AppDir(), SubDir);
+    case sdUserDefined: return UserDir;
   }
   return QString();
 }
 
-QString TPBPathList::GetDirLocal(TSettingsDirType DirType) const
-{
-  return DirFor(DirType, UserDirLocal, SubDirLocal);
-}
+QString TPBPathList::GetDirLocal(TSettingsDirType DirType) const { return DirFor(DirType, UserDirLocal, SubDirLocal); }
 
 QString TPBPathList::GetDirGlobal(TSettingsDirType DirType) const
 {
@@ -361,8 +465,8 @@ void TPBPathList::ReadNew(TCustomIniFile& Ini, const QString& Section)
   UserDirGlobalNew = Ini.ReadString(Section, QStringLiteral("UserDirGlobalNew"), AppDir());
 }
 
-void TPBPathList::LoadFromReg(TCustomIniFile& Reg, QString& DirLocalOld, QString& DirGlobalOld,
-                              QString& DirLocalNew, QString& DirGlobalNew, bool AUseDirsNew, bool ReadOnly)
+void TPBPathList::LoadFromReg(TCustomIniFile& Reg, QString& DirLocalOld, QString& DirGlobalOld, QString& DirLocalNew,
+                              QString& DirGlobalNew, bool AUseDirsNew, bool ReadOnly)
 {
   FRegLoaded = true;
   UseDirsNew = AUseDirsNew;

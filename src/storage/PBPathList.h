@@ -66,9 +66,9 @@ public:
   int Count() const { return int(FList.size()); }
   void MakeTheList(const TSpecialFolders& Folders);
   // The path of a named folder, falling back as configured.
-  QString Values(const QString& Name) const { return GetValues(Name); }
-  QString GetValues(const QString& Name) const;
-  static QString GetDescription(const QString& Name);
+  QString Values(const QString& FolderName) const { return GetValues(FolderName); }
+  QString GetValues(const QString& FolderName) const;
+  static QString GetDescription(const QString& FolderName);
 
   // Reads the folder choice from the program's registry key.
   void LoadFromReg(const QString& MainKey);
@@ -97,7 +97,7 @@ public:
 
   QString BuildShellName(const QString& Path) const;
   QString ReplaceShellName(const QString& NamePath) const;
-  QString ChangeCase(const QString& Name) const;
+  QString ChangeCase(const QString& FolderName) const;
   void AssertRegLoaded() const;
 
 private:

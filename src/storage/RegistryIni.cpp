@@ -12,9 +12,8 @@ TRegistryIniFile::TRegistryIniFile(const QString& KeyPath, TRoot Root) : TCustom
   const QString Vendor = Parts.isEmpty() ? QStringLiteral("Unknown") : Parts.takeFirst();
   const QString Product = Parts.isEmpty() ? Vendor : Parts.takeFirst();
   FPrefix = Parts.join(QLatin1Char('/'));
-  FSettings = std::make_unique<QSettings>(QSettings::NativeFormat,
-                                          Root == rsMachine ? QSettings::SystemScope : QSettings::UserScope, Vendor,
-                                          Product);
+  FSettings = std::make_unique<QSettings>(
+      QSettings::NativeFormat, Root == rsMachine ? QSettings::SystemScope : QSettings::UserScope, Vendor, Product);
   FSettings->setFallbacksEnabled(false);
 }
 
@@ -27,8 +26,8 @@ QString TRegistryIniFile::StoragePath() const { return FSettings->fileName(); }
 QString TRegistryIniFile::GroupOf(const QString& Section) const
 {
   QString Resolved = FPrefix;
-  const QStringList Wanted = QString(Section).replace(QLatin1Char('\\'), QLatin1Char('/')).split(
-      QLatin1Char('/'), Qt::SkipEmptyParts);
+  const QStringList Wanted =
+      QString(Section).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   for (const QString& Part : Wanted) {
     FSettings->beginGroup(Resolved);
     const QStringList Children = FSettings->childGroups();
@@ -107,9 +106,9 @@ bool TRegistryIniFile::SectionExists(const QString& Section)
 QString TRegistryIniFile::LastError() const
 {
   switch (FSettings->status()) {
-  case QSettings::NoError: return QString();
-  case QSettings::AccessError: return QStringLiteral("Zugriff verweigert: %1").arg(FSettings->fileName());
-  case QSettings::FormatError: return QStringLiteral("Ungültiges Format: %1").arg(FSettings->fileName());
+    case QSettings::NoError: return QString();
+    case QSettings::AccessError: return QStringLiteral("Zugriff verweigert: %1").arg(FSettings->fileName());
+    case QSettings::FormatError: return QStringLiteral("Ungültiges Format: %1").arg(FSettings->fileName());
   }
   return QString();
 }

@@ -43,23 +43,42 @@ inline quint32 Rot(quint32 X, int K) { return (X << K) | (X >> (32 - K)); }
 
 inline void Mix(quint32& A, quint32& B, quint32& C)
 {
-  A -= C; A ^= Rot(C, 4);  C += B;
-  B -= A; B ^= Rot(A, 6);  A += C;
-  C -= B; C ^= Rot(B, 8);  B += A;
-  A -= C; A ^= Rot(C, 16); C += B;
-  B -= A; B ^= Rot(A, 19); A += C;
-  C -= B; C ^= Rot(B, 4);  B += A;
+  A -= C;
+  A ^= Rot(C, 4);
+  C += B;
+  B -= A;
+  B ^= Rot(A, 6);
+  A += C;
+  C -= B;
+  C ^= Rot(B, 8);
+  B += A;
+  A -= C;
+  A ^= Rot(C, 16);
+  C += B;
+  B -= A;
+  B ^= Rot(A, 19);
+  A += C;
+  C -= B;
+  C ^= Rot(B, 4);
+  B += A;
 }
 
 inline void Final(quint32& A, quint32& B, quint32& C)
 {
-  C ^= B; C -= Rot(B, 14);
-  A ^= C; A -= Rot(C, 11);
-  B ^= A; B -= Rot(A, 25);
-  C ^= B; C -= Rot(B, 16);
-  A ^= C; A -= Rot(C, 4);
-  B ^= A; B -= Rot(A, 14);
-  C ^= B; C -= Rot(B, 24);
+  C ^= B;
+  C -= Rot(B, 14);
+  A ^= C;
+  A -= Rot(C, 11);
+  B ^= A;
+  B -= Rot(A, 25);
+  C ^= B;
+  C -= Rot(B, 16);
+  A ^= C;
+  A -= Rot(C, 4);
+  B ^= A;
+  B -= Rot(A, 14);
+  C ^= B;
+  C -= Rot(B, 24);
 }
 
 inline quint32 Word(const quint8* K, size_t N)

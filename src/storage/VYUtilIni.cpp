@@ -7,7 +7,8 @@
 
 void INI_WriteFloat(TCustomIniFile& Ini, const QString& Section, const QString& Key, double Value, int Precision)
 {
-  const QString Format = Precision > 0 ? QStringLiteral("0.") + QString(Precision, QLatin1Char('0')) : QStringLiteral("0");
+  const QString Format =
+      Precision > 0 ? QStringLiteral("0.") + QString(Precision, QLatin1Char('0')) : QStringLiteral("0");
   Ini.WriteString(Section, Key, FormatFloatVY(Format, QLatin1Char('.'), QLatin1Char(','), Value));
 }
 
@@ -23,8 +24,7 @@ void INI_WriteDateTime(TCustomIniFile& Ini, const QString& Section, const QStrin
 
 TDateTime INI_ReadDateTime(TCustomIniFile& Ini, const QString& Section, const QString& Key, TDateTime Default)
 {
-  return StrToDateFormat(QStringLiteral("YYYY-MM-DD HH:NN:SS"), Ini.ReadString(Section, Key, QString()), 2000,
-                         Default);
+  return StrToDateFormat(QStringLiteral("YYYY-MM-DD HH:NN:SS"), Ini.ReadString(Section, Key, QString()), 2000, Default);
 }
 
 void INI_WriteRect(TCustomIniFile& Ini, const QString& Section, const QString& Key, const TRect& Rect)

@@ -21,10 +21,7 @@ bool IsTextFormat(TVyIniFormat F) { return F == sifUnicode || F == sifANSI; }
 
 TVyIni::TVyIni(const QString& FileName) : TCustomIniFile(FileName) {}
 
-TVyIni::TVyIni(const QString& FileName, TVyIniFormat Format) : TCustomIniFile(FileName), FIniFormat(Format)
-{
-  Init();
-}
+TVyIni::TVyIni(const QString& FileName, TVyIniFormat Format) : TCustomIniFile(FileName), FIniFormat(Format) { Init(); }
 
 TVyIni::~TVyIni()
 {
@@ -46,11 +43,11 @@ void TVyIni::Init()
     return;
   InitDone = true;
   switch (FIniFormat) {
-  case sifXML: XML = std::make_unique<TVyXmlIniFile>(FileName()); break;
-  case sifRegistry: Reg = std::make_unique<TRegistryIniFile>(FileName()); break;
-  case sifANSI: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Ansi); break;
-  case sifUnicode:
-  default: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Utf16LE); break;
+    case sifXML: XML = std::make_unique<TVyXmlIniFile>(FileName()); break;
+    case sifRegistry: Reg = std::make_unique<TRegistryIniFile>(FileName()); break;
+    case sifANSI: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Ansi); break;
+    case sifUnicode:
+    default: Ini = std::make_unique<TVyMemIniFile>(FileName(), TIniEncoding::Utf16LE); break;
   }
 }
 
@@ -85,10 +82,7 @@ void TVyIni::ReadSection(const QString& Section, QStringList& Strings) { Backend
 
 void TVyIni::ReadSections(QStringList& Strings) { Backend().ReadSections(Strings); }
 
-void TVyIni::ReadSections(const QString& Section, QStringList& Strings)
-{
-  Backend().ReadSections(Section, Strings);
-}
+void TVyIni::ReadSections(const QString& Section, QStringList& Strings) { Backend().ReadSections(Section, Strings); }
 
 void TVyIni::ReadSectionValues(const QString& Section, QStringList& Strings)
 {
@@ -121,31 +115,28 @@ void TVyIni::UpdateFile()
 {
   Init();
   if (FIniFormat != sifRegistry) {
-    if (FileName().isEmpty() || !QDir(ExtractFilePath(FileName()).isEmpty() ? QStringLiteral(".")
-                                                                             : ExtractFilePath(FileName()))
-                                     .exists())
+    if (FileName().isEmpty() ||
+        !QDir(ExtractFilePath(FileName()).isEmpty() ? QStringLiteral(".") : ExtractFilePath(FileName())).exists())
       return;
   }
   switch (FIniFormat) {
-  case sifXML:
-    try {
-      XML->UpdateFile();
-    } catch (const std::exception& E) {
-      ShowConfigSaveError(QString::fromStdString(E.what()));
-      return;
-    }
-    break;
-  case sifRegistry:
-    Reg->UpdateFile();
-    if (!Reg->LastError().isEmpty()) {
-      ShowConfigSaveError(Reg->LastError());
-      return;
-    }
-    break;
-  default:
-    if (!Ini->SaveFile())
-      return;
-    break;
+    case sifXML: try { XML->UpdateFile();
+      } catch (const std::exception& E) {
+        ShowConfigSaveError(QString::fromStdString(E.what()));
+        return;
+      }
+      break;
+    case sifRegistry:
+      Reg->UpdateFile();
+      if (!Reg->LastError().isEmpty()) {
+        ShowConfigSaveError(Reg->LastError());
+        return;
+      }
+      break;
+    default:
+      if (!Ini->SaveFile())
+        return;
+      break;
   }
   Changed = false;
 }

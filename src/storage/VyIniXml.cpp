@@ -46,10 +46,7 @@ struct TNode {
   }
 };
 
-bool IsNameStart(QChar C)
-{
-  return C.isLetter() || C == QLatin1Char('_') || C == QLatin1Char(':');
-}
+bool IsNameStart(QChar C) { return C.isLetter() || C == QLatin1Char('_') || C == QLatin1Char(':'); }
 
 bool IsNameChar(QChar C)
 {
@@ -107,8 +104,8 @@ QString XmlSafeText(const QString& S)
     const char16_t U = Out[I].unicode();
     const bool Control = U < 0x20 && U != 0x09 && U != 0x0A && U != 0x0D;
     const bool High = QChar::isHighSurrogate(U), Low = QChar::isLowSurrogate(U);
-    const bool Paired = (High && I + 1 < Out.size() && Out[I + 1].isLowSurrogate()) ||
-                        (Low && I > 0 && Out[I - 1].isHighSurrogate());
+    const bool Paired =
+        (High && I + 1 < Out.size() && Out[I + 1].isLowSurrogate()) || (Low && I > 0 && Out[I - 1].isHighSurrogate());
     if (Control || U == 0xFFFE || U == 0xFFFF || ((High || Low) && !Paired))
       Out[I] = QChar(0xFFFD);
   }
@@ -231,10 +228,7 @@ struct TVyXmlIniFile::TImpl {
     return N;
   }
 
-  static QString KeyTag(const QString& Ident)
-  {
-    return EncodeName(IsInt(Ident) ? QStringLiteral("N") + Ident : Ident);
-  }
+  static QString KeyTag(const QString& Ident) { return EncodeName(IsInt(Ident) ? QStringLiteral("N") + Ident : Ident); }
 
   TNode* KeyNode(const QString& Section, const QString& Ident, bool Create)
   {

@@ -52,16 +52,18 @@ const char kBomUtf16BE[] = "\xFE\xFF";
 
 QString ReadErrorText(const QString& FileName)
 {
-  return QStringLiteral("Fehler beim Lesen der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
-                        "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen auf den "
-                        "*Auslieferungszustand* zurückgesetzt.\r\n\r\n")
+  return QStringLiteral(
+             "Fehler beim Lesen der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
+             "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen auf den "
+             "*Auslieferungszustand* zurückgesetzt.\r\n\r\n")
       .arg(FileName);
 }
 
 QString WriteErrorText(const QString& FileName)
 {
-  return QStringLiteral("Fehler beim Speichern der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
-                        "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen nicht gespeichert.\r\n\r\n")
+  return QStringLiteral(
+             "Fehler beim Speichern der Einstellungs-Datei \"%1\".\r\n\r\nACHTUNG: Wenn Sie diese Meldung "
+             "schließen oder Abbrechen wählen, werden Ihre Programm-Einstellungen nicht gespeichert.\r\n\r\n")
       .arg(FileName);
 }
 }
@@ -89,32 +91,32 @@ QString TVyMemIniFile::DecodeText(const QByteArray& Bytes, TIniEncoding, TIniEnc
   if (Detected)
     *Detected = Found;
   switch (Found) {
-  case TIniEncoding::Utf8: return QString::fromUtf8(Bytes.constData() + 3, Bytes.size() - 3);
-  case TIniEncoding::Utf16LE: return DecodeUtf16(Bytes, 2, true);
-  case TIniEncoding::Utf16BE: return DecodeUtf16(Bytes, 2, false);
-  default: return DecodeAnsi1252(Bytes);
+    case TIniEncoding::Utf8: return QString::fromUtf8(Bytes.constData() + 3, Bytes.size() - 3);
+    case TIniEncoding::Utf16LE: return DecodeUtf16(Bytes, 2, true);
+    case TIniEncoding::Utf16BE: return DecodeUtf16(Bytes, 2, false);
+    default: return DecodeAnsi1252(Bytes);
   }
 }
 
 QByteArray TVyMemIniFile::EncodeText(const QString& Text, TIniEncoding Encoding)
 {
   switch (Encoding) {
-  case TIniEncoding::Utf8: return QByteArray(kBomUtf8) + Text.toUtf8();
-  case TIniEncoding::Utf16LE:
-  case TIniEncoding::Utf16BE: {
-    const bool LE = Encoding == TIniEncoding::Utf16LE;
-    QByteArray Out(2 + Text.size() * 2, Qt::Uninitialized);
-    auto* P = reinterpret_cast<unsigned char*>(Out.data());
-    *P++ = LE ? 0xFF : 0xFE;
-    *P++ = LE ? 0xFE : 0xFF;
-    for (QChar C : Text) {
-      const char16_t U = C.unicode();
-      *P++ = (unsigned char)(LE ? (U & 0xFF) : (U >> 8));
-      *P++ = (unsigned char)(LE ? (U >> 8) : (U & 0xFF));
+    case TIniEncoding::Utf8: return QByteArray(kBomUtf8) + Text.toUtf8();
+    case TIniEncoding::Utf16LE:
+    case TIniEncoding::Utf16BE: {
+      const bool LE = Encoding == TIniEncoding::Utf16LE;
+      QByteArray Out(2 + Text.size() * 2, Qt::Uninitialized);
+      auto* P = reinterpret_cast<unsigned char*>(Out.data());
+      *P++ = LE ? 0xFF : 0xFE;
+      *P++ = LE ? 0xFE : 0xFF;
+      for (QChar C : Text) {
+        const char16_t U = C.unicode();
+        *P++ = (unsigned char)(LE ? (U & 0xFF) : (U >> 8));
+        *P++ = (unsigned char)(LE ? (U >> 8) : (U & 0xFF));
+      }
+      return Out;
     }
-    return Out;
-  }
-  default: return EncodeAnsi1252(Text);
+    default: return EncodeAnsi1252(Text);
   }
 }
 

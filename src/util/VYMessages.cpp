@@ -8,9 +8,9 @@ TMessageBoxHandler* GHandler = nullptr;
 TMsgResult ClosedAnswer(TMsgButtons Buttons)
 {
   switch (Buttons) {
-  case TMsgButtons::Ok: return TMsgResult::Ok;
-  case TMsgButtons::YesNo: return TMsgResult::No;
-  default: return TMsgResult::Cancel;
+    case TMsgButtons::Ok: return TMsgResult::Ok;
+    case TMsgButtons::YesNo: return TMsgResult::No;
+    default: return TMsgResult::Cancel;
   }
 }
 }

@@ -12,8 +12,19 @@ using TDateTime = double;
 enum TBoolean3 { blUnknown, blTrue, blFalse };
 
 enum TContentType {
-  ctUnknown, ctString, ctInteger, ctDate, ctTime, ctFloat, ctCurrency, ctTimeStamp,
-  ctDateTime, ctBool, ctImageFileName, ctBlank, ctDateInterval
+  ctUnknown,
+  ctString,
+  ctInteger,
+  ctDate,
+  ctTime,
+  ctFloat,
+  ctCurrency,
+  ctTimeStamp,
+  ctDateTime,
+  ctBool,
+  ctImageFileName,
+  ctBlank,
+  ctDateInterval
 };
 
 enum TNullOrder { noAuto, noFirst, noLast };

@@ -172,8 +172,7 @@ QString RectToStr(const TRect& Rect, const QString& Sep = QStringLiteral(","));
 TRect StrToRect(const QString& S, const TRect& Default, const QString& Sep = QStringLiteral(","));
 
 TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int CenturyForTwoDigitYear);
-TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int CenturyForTwoDigitYear,
-                          TDateTime Default);
+TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int CenturyForTwoDigitYear, TDateTime Default);
 TDateTime StrToDateDef(const QString& S, TDateTime Default);
 bool TryStrToDate(const QString& S, TDateTime& Value);
 TDateTime SecondsToTime(qint64 Seconds);

@@ -45,16 +45,16 @@ QString FormatDateTimeVY(const QString& Format, TDateTime DT)
       continue;
     }
     switch (U.unicode()) {
-    case 'Y': Run <= 2 ? Num(Y % 100, 2) : Num(Y, 4); break;
-    case 'M': Num(Mo, Run >= 2 ? 2 : 1); break;
-    case 'D': Num(D, Run >= 2 ? 2 : 1); break;
-    case 'H': Num(H, Run >= 2 ? 2 : 1); break;
-    case 'N': Num(N, Run >= 2 ? 2 : 1); break;
-    case 'S': Num(S, Run >= 2 ? 2 : 1); break;
-    case 'Z': Num(Z, Run >= 3 ? 3 : 1); break;
-    case '/': R += QString(Run, F.DateSeparator); break;
-    case ':': R += QString(Run, F.TimeSeparator); break;
-    default: R += Format.mid(I, Run); break;
+      case 'Y': Run <= 2 ? Num(Y % 100, 2) : Num(Y, 4); break;
+      case 'M': Num(Mo, Run >= 2 ? 2 : 1); break;
+      case 'D': Num(D, Run >= 2 ? 2 : 1); break;
+      case 'H': Num(H, Run >= 2 ? 2 : 1); break;
+      case 'N': Num(N, Run >= 2 ? 2 : 1); break;
+      case 'S': Num(S, Run >= 2 ? 2 : 1); break;
+      case 'Z': Num(Z, Run >= 3 ? 3 : 1); break;
+      case '/': R += QString(Run, F.DateSeparator); break;
+      case ':': R += QString(Run, F.TimeSeparator); break;
+      default: R += Format.mid(I, Run); break;
     }
     I += Run;
   }
@@ -71,14 +71,14 @@ struct TDateParts {
 int LetterIndex(QChar C)
 {
   switch (C.toUpper().unicode()) {
-  case 'Y': return 0;
-  case 'M': return 1;
-  case 'D': return 2;
-  case 'H': return 3;
-  case 'N': return 4;
-  case 'S': return 5;
-  case 'Z': return 6;
-  default: return -1;
+    case 'Y': return 0;
+    case 'M': return 1;
+    case 'D': return 2;
+    case 'H': return 3;
+    case 'N': return 4;
+    case 'S': return 5;
+    case 'Z': return 6;
+    default: return -1;
   }
 }
 
@@ -118,8 +118,8 @@ public:
       while (I + Run < To && FFormat[I + Run].toUpper() == C.toUpper())
         ++Run;
       if (Parts.Set[L])
-        throw EConvertError(QStringLiteral("Format \"%1\" enthält den Wert \"%2\" mehrfach.")
-                                .arg(FFormat, FFormat.mid(I, Run)));
+        throw EConvertError(
+            QStringLiteral("Format \"%1\" enthält den Wert \"%2\" mehrfach.").arg(FFormat, FFormat.mid(I, Run)));
       QString Digits;
       if (Run >= 2) {
         if (Pos + Run > FInput.size())
@@ -187,8 +187,7 @@ TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int Cent
   return Time;
 }
 
-TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int CenturyForTwoDigitYear,
-                          TDateTime Default)
+TDateTime StrToDateFormat(const QString& InputFormat, const QString& S, int CenturyForTwoDigitYear, TDateTime Default)
 {
   if (S.isEmpty())
     return Default;

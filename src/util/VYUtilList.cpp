@@ -1,7 +1,6 @@
 // Routines on lists of texts (SL_).
 #include "util/VYUtil.h"
 
-
 void SL_LoadStr(QStringList& List, const QString& S, const QString& Separator)
 {
   List.clear();

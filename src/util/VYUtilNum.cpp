@@ -199,7 +199,10 @@ constexpr qint64 kLowInt = -9223372036854775807LL;
 constexpr qint64 kHighInt = 9223372036854775806LL;
 
 template <class T>
-int Sign(T A, T B) { return A < B ? -1 : (A > B ? 1 : 0); }
+int Sign(T A, T B)
+{
+  return A < B ? -1 : (A > B ? 1 : 0);
+}
 }
 
 int CompareContent(const QString& Value1, const QString& Value2, TContentType ContentType, TNullOrder NullOrder,
@@ -208,29 +211,29 @@ int CompareContent(const QString& Value1, const QString& Value2, TContentType Co
   const bool Low = NullOrder == noAuto || (NullOrder == noFirst && SortAsc) || (NullOrder == noLast && !SortAsc);
   int R = 0;
   switch (ContentType) {
-  case ctInteger: {
-    const qint64 Null = Low ? kLowInt : kHighInt;
-    R = Sign(StrToInt64ThsdDef(Value1, Null), StrToInt64ThsdDef(Value2, Null));
-    break;
-  }
-  case ctDate: {
-    // Dates keep their "." separators: removing the thousands separator
-    // (also ".") would make every German date unreadable.
-    const TDateTime Null = Low ? EncodeDate(1, 1, 1) : EncodeDate(9999, 12, 30);
-    R = Sign(StrToDateDef(Value1, Null), StrToDateDef(Value2, Null));
-    break;
-  }
-  case ctFloat: {
-    const double Null = Low ? double(kLowInt) : double(kHighInt);
-    R = Sign(StrToFloatThsdDef(Value1, Null), StrToFloatThsdDef(Value2, Null));
-    break;
-  }
-  case ctCurrency: {
-    const double Null = Low ? -922337203685477.0 : 922337203685477.0;
-    R = Sign(std::round(StrToCurrThsdDef(Value1, Null) - StrToCurrThsdDef(Value2, Null)), 0.0);
-    break;
-  }
-  default: R = CompareLogical(Value1, Value2); break;
+    case ctInteger: {
+      const qint64 Null = Low ? kLowInt : kHighInt;
+      R = Sign(StrToInt64ThsdDef(Value1, Null), StrToInt64ThsdDef(Value2, Null));
+      break;
+    }
+    case ctDate: {
+      // Dates keep their "." separators: removing the thousands separator
+      // (also ".") would make every German date unreadable.
+      const TDateTime Null = Low ? EncodeDate(1, 1, 1) : EncodeDate(9999, 12, 30);
+      R = Sign(StrToDateDef(Value1, Null), StrToDateDef(Value2, Null));
+      break;
+    }
+    case ctFloat: {
+      const double Null = Low ? double(kLowInt) : double(kHighInt);
+      R = Sign(StrToFloatThsdDef(Value1, Null), StrToFloatThsdDef(Value2, Null));
+      break;
+    }
+    case ctCurrency: {
+      const double Null = Low ? -922337203685477.0 : 922337203685477.0;
+      R = Sign(std::round(StrToCurrThsdDef(Value1, Null) - StrToCurrThsdDef(Value2, Null)), 0.0);
+      break;
+    }
+    default: R = CompareLogical(Value1, Value2); break;
   }
   return SortAsc ? R : -R;
 }
@@ -283,7 +286,8 @@ QList<qint64> VersionParts(const QString& V)
     Cur += C;
     const bool Digit = C >= QLatin1Char('0') && C <= QLatin1Char('9');
     const QChar Next = S[I + 1 < S.size() ? I + 1 : I];
-    if (Digit && I + 1 < S.size() && Next != QLatin1Char('.') && !(Next >= QLatin1Char('0') && Next <= QLatin1Char('9')))
+    if (Digit && I + 1 < S.size() && Next != QLatin1Char('.') &&
+        !(Next >= QLatin1Char('0') && Next <= QLatin1Char('9')))
       Flush();
   }
   return Parts;
@@ -316,7 +320,4 @@ QString Base64Encode(QIODevice& Stream)
   return QString::fromLatin1(Stream.readAll().toBase64());
 }
 
-void Base64Decode(QIODevice& Dest, const QString& Text)
-{
-  Dest.write(QByteArray::fromBase64(Text.toLatin1()));
-}
+void Base64Decode(QIODevice& Dest, const QString& Text) { Dest.write(QByteArray::fromBase64(Text.toLatin1())); }

@@ -181,16 +181,16 @@ QString GetSpecialFolder(int CSIDL)
 {
   QStandardPaths::StandardLocation Loc;
   switch (CSIDL) {
-  case CSIDL_DESKTOP:
-  case CSIDL_DESKTOPDIRECTORY: Loc = QStandardPaths::DesktopLocation; break;
-  case CSIDL_PERSONAL: Loc = QStandardPaths::DocumentsLocation; break;
-  case CSIDL_MYMUSIC: Loc = QStandardPaths::MusicLocation; break;
-  case CSIDL_MYVIDEO: Loc = QStandardPaths::MoviesLocation; break;
-  case CSIDL_MYPICTURES: Loc = QStandardPaths::PicturesLocation; break;
-  case CSIDL_APPDATA: Loc = QStandardPaths::GenericConfigLocation; break;
-  case CSIDL_LOCAL_APPDATA: Loc = QStandardPaths::GenericDataLocation; break;
-  case CSIDL_PROFILE: Loc = QStandardPaths::HomeLocation; break;
-  default: return QString();
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: Loc = QStandardPaths::DesktopLocation; break;
+    case CSIDL_PERSONAL: Loc = QStandardPaths::DocumentsLocation; break;
+    case CSIDL_MYMUSIC: Loc = QStandardPaths::MusicLocation; break;
+    case CSIDL_MYVIDEO: Loc = QStandardPaths::MoviesLocation; break;
+    case CSIDL_MYPICTURES: Loc = QStandardPaths::PicturesLocation; break;
+    case CSIDL_APPDATA: Loc = QStandardPaths::GenericConfigLocation; break;
+    case CSIDL_LOCAL_APPDATA: Loc = QStandardPaths::GenericDataLocation; break;
+    case CSIDL_PROFILE: Loc = QStandardPaths::HomeLocation; break;
+    default: return QString();
   }
   return QStandardPaths::writableLocation(Loc);
 }

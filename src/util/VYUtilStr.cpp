@@ -29,10 +29,7 @@ bool EndsWith(const QString& S, std::initializer_list<QString> SubStrs)
   return false;
 }
 
-bool EndsWith(const QString& S, QChar EndChar)
-{
-  return !S.isEmpty() && S.back().toUpper() == EndChar.toUpper();
-}
+bool EndsWith(const QString& S, QChar EndChar) { return !S.isEmpty() && S.back().toUpper() == EndChar.toUpper(); }
 
 int PosNC(const QString& SubStr, const QString& S)
 {
@@ -73,8 +70,8 @@ int IScan(QChar CH, const QString& S, int FromPos)
   return I < 0 ? 0 : int(I) + 1;
 }
 
-QString MyReplace(const QString& Source, const QString& OldPattern, const QString& NewPattern, int StartPos,
-                  int Flags, int Count)
+QString MyReplace(const QString& Source, const QString& OldPattern, const QString& NewPattern, int StartPos, int Flags,
+                  int Count)
 {
   if (OldPattern == NewPattern || Source.isEmpty() || OldPattern.isEmpty())
     return Source;

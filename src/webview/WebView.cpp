@@ -124,7 +124,4 @@ private:
 };
 }
 
-extern "C" Q_DECL_EXPORT TWebContentView* mvt_create_web_content_view(QWidget* Parent)
-{
-  return new TWebView(Parent);
-}
+extern "C" Q_DECL_EXPORT TWebContentView* mvt_create_web_content_view(QWidget* Parent) { return new TWebView(Parent); }

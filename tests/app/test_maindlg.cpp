@@ -2,16 +2,17 @@
 // time comes from a fake, the prompter and the exercise window are recorders.
 // The scheduler's own rules are tested in tests/schedule.
 #include "app/MainDlg.h"
-#include "storage/Settings.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
-#include "platform/IdleTime.h"
 #include "controls/UpDown.h"
+#include "controls/VYUtilWin.h"
+#include "platform/IdleTime.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"
-#include "controls/VYUtilWin.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 namespace {
 QByteArray Descriptor(const QString& Title, const QString& Category)
@@ -140,8 +140,7 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
          D.TimerTimer();
        },
        "00:14:59", "Pause", true, ""},
-      {"paused", [](TMainDlg& D) { D.acTogglePauseExecute(); }, "Timer pausiert!", "Weiter", true,
-       "#ffff00"},
+      {"paused", [](TMainDlg& D) { D.acTogglePauseExecute(); }, "Timer pausiert!", "Weiter", true, "#ffff00"},
       {"off",
        [](TMainDlg& D) {
          D.cbTimerActive->setChecked(false);
@@ -228,8 +227,7 @@ TEST_F(MainDlgTest, ManualStartsAndSkipping)
     Next(nullptr, etActivePause, Current);
     EXPECT_EQ(Current, E);
   };
-  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(
-      D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
+  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
   D.StartSelected(TMainDlg::piActivePause);  // unchecked, still shown by hand
   EXPECT_NE(Kept, nullptr);
 
@@ -241,17 +239,17 @@ TEST_F(MainDlgTest, ManualStartsAndSkipping)
 
 TEST_F(MainDlgTest, RightsShapeTheTimerPage)
 {
-  FProgram.Write(QStringLiteral("SettingsA.ini"),
-                 TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nFixedInterval=45\r\nStartExercisesManually=0\r\n"),
-                                           TIniEncoding::Utf16LE));
+  FProgram.Write(
+      QStringLiteral("SettingsA.ini"),
+      TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nFixedInterval=45\r\nStartExercisesManually=0\r\n"),
+                                TIniEncoding::Utf16LE));
   WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=20\r\n"));
   TMainDlg& D = Create();
   EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("45"));
   EXPECT_FALSE(D.eExerciseIntervall->isEnabled());
   EXPECT_FALSE(D.lAdminLocked->isHidden());
   EXPECT_TRUE(D.Pages[TMainDlg::piActivePause].btnStart->isHidden());
-  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(
-      D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
+  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
   D.StartSelected(TMainDlg::piActivePause);
   EXPECT_TRUE(Shown.isEmpty());  // the right is withdrawn
 }

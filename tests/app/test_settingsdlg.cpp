@@ -1,14 +1,14 @@
 #include "app/SettingsDlg.h"
-#include "platform/FolderPicker.h"
 #include "controls/VYUtilWin.h"
+#include "platform/FolderPicker.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 struct DlgFixture : ::testing::Test {
@@ -105,9 +105,9 @@ TEST_F(DlgFixture, LockedByTheAdministrator)
   EXPECT_EQ(Dlg->lOwnFiles->text(), QStringLiteral("Gesperrt vom Administrator"));
   EXPECT_EQ(Dlg->lOwnMusic->text(), QStringLiteral("Gesperrt vom Administrator"));
   EXPECT_TRUE(Dlg->lOwnFiles->isEnabled());  // the text keeps its normal look
-  for (QWidget* W : std::initializer_list<QWidget*>{Dlg->cbActivePausePathImg, Dlg->eActivePausePathImg,
-                                                    Dlg->btnActivePausePathImg, Dlg->cbRedizarudPathImg,
-                                                    Dlg->eRedizarudPathImg, Dlg->btnRedizarudPathImg})
+  for (QWidget* W :
+       std::initializer_list<QWidget*>{Dlg->cbActivePausePathImg, Dlg->eActivePausePathImg, Dlg->btnActivePausePathImg,
+                                       Dlg->cbRedizarudPathImg, Dlg->eRedizarudPathImg, Dlg->btnRedizarudPathImg})
     EXPECT_FALSE(W->isEnabled()) << W->objectName().toStdString();
   EXPECT_EQ(Dlg->eActivePausePathImg->text(), QStringLiteral("/home/anna/Aktiv"));  // still shown
   EXPECT_EQ(ControlColor(Dlg->eActivePausePathImg), EnabledColor(false));

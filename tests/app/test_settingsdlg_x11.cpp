@@ -1,9 +1,9 @@
 // The own-folders dialog on a real X server, saved as pictures to look at.
 #include "app/SettingsDlg.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 TEST(SettingsDlgOnX, Screenshots)
 {

@@ -1,16 +1,16 @@
 // Exercise catalogues: loading folder trees with descriptors, icons and
 // sounds, IDs, numbering of unnamed exercises, the rotation deck and its
 // cleaning, fitness-tip pages and the six catalogues.
-#include "storage/Settings.h"
 #include "catalogue/Exercise.h"
 #include "common/TempDir.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QSet>
 
 namespace {
 QByteArray Descriptor(const char* Title, const char* Extra = "")
@@ -26,8 +26,8 @@ protected:
   void Load(TExerciseList& L, const QString& Dir, const QString& Mask = MASK_EXERCISES,
             TExerciseType Type = etActivePause, bool Own = false) const
   {
-    L.LoadFromDir(P(Dir), Mask, QStringLiteral("ActivePause"), Settings(), Own ? CATEGORY_OWN : QStringLiteral("Movanto"),
-                  Type, Own);
+    L.LoadFromDir(P(Dir), Mask, QStringLiteral("ActivePause"), Settings(),
+                  Own ? CATEGORY_OWN : QStringLiteral("Movanto"), Type, Own);
   }
   static QStringList Captions(const TExerciseList& L)
   {
@@ -43,11 +43,13 @@ protected:
 TEST_F(CatalogueTest, MediaWithDescriptorIconAndSound)
 {
   Tmp.Write(QStringLiteral("ap/Nacken.jpg"), "jpg");
-  Tmp.Write(QStringLiteral("ap/Nacken.ini"), Descriptor("Nacken", "Category=Hals\r\nText=Kopf<br>drehen\r\nTimer=1\r\nFullScreen=ja\r\n"));
+  Tmp.Write(QStringLiteral("ap/Nacken.ini"),
+            Descriptor("Nacken", "Category=Hals\r\nText=Kopf<br>drehen\r\nTimer=1\r\nFullScreen=ja\r\n"));
   Tmp.Write(QStringLiteral("ap/Nacken_icon.bmp"), "bmp");
   // Copied from a case-insensitive system: the derived names differ in case.
   Tmp.Write(QStringLiteral("ap/Rücken.PNG"), "png");
-  Tmp.Write(QStringLiteral("ap/RÜCKEN.INI"), Descriptor("R\xFC" "cken"));  // Windows-1252
+  Tmp.Write(QStringLiteral("ap/RÜCKEN.INI"), Descriptor("R\xFC"
+                                                        "cken"));  // Windows-1252
   Tmp.Write(QStringLiteral("ap/rücken_ICON.bmp"), "bmp");
   Tmp.Write(QStringLiteral("ap/Rücken.Mp3"), "mp3");
 
@@ -178,9 +180,9 @@ TEST_F(CatalogueTest, DeckSurvivesRestartAndIsCleaned)
   for (const char* N : {"A.png", "B.png", "C.png"})
     Tmp.Write(QStringLiteral("ap/") + QString::fromUtf8(N), "x");
   const QString A = P(QStringLiteral("ap/A")), B = P(QStringLiteral("ap/B")), C = P(QStringLiteral("ap/C"));
-  QByteArray Text = "[ActivePause]\r\n" + B.toUtf8() + "=0\r\n[ActivePause.Order]\r\ncount=5\r\n0=" +
-                    C.toUtf8() + "\r\n1=/gelöscht\r\n2=" + B.toUtf8() + "\r\n3=" + A.toLower().toUtf8() + "\r\n4=" +
-                    C.toUtf8() + "\r\n";
+  QByteArray Text = "[ActivePause]\r\n" + B.toUtf8() + "=0\r\n[ActivePause.Order]\r\ncount=5\r\n0=" + C.toUtf8() +
+                    "\r\n1=/gelöscht\r\n2=" + B.toUtf8() + "\r\n3=" + A.toLower().toUtf8() + "\r\n4=" + C.toUtf8() +
+                    "\r\n";
   WriteSettings(Text);
   TExerciseList L;
   Load(L, QStringLiteral("ap"));

@@ -8,8 +8,8 @@ TMsgResult TScriptedMessages::Show(const QString& Text, TMsgIcon Icon, TMsgButto
   if (!FAnswers.isEmpty())
     return FAnswers.takeFirst();
   switch (Buttons) {
-  case TMsgButtons::Ok: return TMsgResult::Ok;
-  case TMsgButtons::YesNo: return TMsgResult::No;
-  default: return TMsgResult::Cancel;
+    case TMsgButtons::Ok: return TMsgResult::Ok;
+    case TMsgButtons::YesNo: return TMsgResult::No;
+    default: return TMsgResult::Cancel;
   }
 }

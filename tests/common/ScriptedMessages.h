@@ -5,8 +5,8 @@
 #include "util/VYMessages.h"
 
 #include <QList>
-#include <functional>
 #include <QString>
+#include <functional>
 
 struct TShownMessage {
   QString Text;

@@ -12,10 +12,10 @@ using TTestApplication = QCoreApplication;
 #include <QApplication>
 using TTestApplication = QApplication;
 #endif
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
@@ -28,8 +28,8 @@ int main(int argc, char** argv)
   qputenv("XDG_CONFIG_DIRS", H + "/etc-xdg");
   qputenv("XDG_RUNTIME_DIR", H + "/run");
   QDir().mkpath(Home.path() + QStringLiteral("/run"));
-  QFile::setPermissions(Home.path() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                QFileDevice::ExeOwner);
+  QFile::setPermissions(Home.path() + QStringLiteral("/run"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Home.path() + QStringLiteral("/etc-xdg"));

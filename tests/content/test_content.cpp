@@ -6,6 +6,7 @@
 #include "platform/FileNoCase.h"
 #include "storage/VyIni.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <map>
 
@@ -37,9 +37,8 @@ QStringList FindFiles(const QString& Dir, const QStringList& Masks)
   QDirIterator It(Dir, Masks, QDir::Files, QDirIterator::Subdirectories);
   while (It.hasNext())
     Found << It.next();
-  std::sort(Found.begin(), Found.end(), [](const QString& A, const QString& B) {
-    return A.compare(B, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(Found.begin(), Found.end(),
+            [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
   return Found;
 }
 
@@ -249,8 +248,10 @@ double WavSeconds(const QByteArray& B)
 {
   if (B.size() < 44 || !B.startsWith("RIFF") || B.mid(8, 4) != "WAVE")
     return -1;
-  auto U32 = [&](qsizetype P) { return quint32(quint8(B[P])) | quint32(quint8(B[P + 1])) << 8 |
-                                       quint32(quint8(B[P + 2])) << 16 | quint32(quint8(B[P + 3])) << 24; };
+  auto U32 = [&](qsizetype P) {
+    return quint32(quint8(B[P])) | quint32(quint8(B[P + 1])) << 8 | quint32(quint8(B[P + 2])) << 16 |
+           quint32(quint8(B[P + 3])) << 24;
+  };
   quint32 ByteRate = 0;
   for (qsizetype P = 12; P + 8 <= B.size();) {
     const QByteArray Id = B.mid(P, 4);
@@ -280,12 +281,24 @@ TEST(Content, ArtworkHasTheSizesTheWindowsUse)
     const char* Name;
     QSize Size;
   } Cases[] = {
-      {"iMrFeelGood.png", {153, 305}}, {"iEvi.png", {153, 305}}, {"iWilli.png", {153, 305}},
-      {"redizarud_default.png", {32, 32}}, {"hantel_16.png", {16, 16}}, {"hantel_22.png", {22, 22}},
-      {"hantel_24.png", {24, 24}}, {"hantel_32.png", {32, 32}}, {"hantel_48.png", {48, 48}},
-      {"tab_activepause_24.png", {24, 24}}, {"tab_eyerelaxing_24.png", {24, 24}}, {"tab_redizarud_24.png", {24, 24}},
-      {"tab_timer_24.png", {24, 24}}, {"action_pause_16.png", {16, 16}}, {"action_play_16.png", {16, 16}},
-      {"action_exit_16.png", {16, 16}}, {"sound_play_24.png", {24, 24}}, {"sound_mute_24.png", {24, 24}},
+      {"iMrFeelGood.png", {153, 305}},
+      {"iEvi.png", {153, 305}},
+      {"iWilli.png", {153, 305}},
+      {"redizarud_default.png", {32, 32}},
+      {"hantel_16.png", {16, 16}},
+      {"hantel_22.png", {22, 22}},
+      {"hantel_24.png", {24, 24}},
+      {"hantel_32.png", {32, 32}},
+      {"hantel_48.png", {48, 48}},
+      {"tab_activepause_24.png", {24, 24}},
+      {"tab_eyerelaxing_24.png", {24, 24}},
+      {"tab_redizarud_24.png", {24, 24}},
+      {"tab_timer_24.png", {24, 24}},
+      {"action_pause_16.png", {16, 16}},
+      {"action_play_16.png", {16, 16}},
+      {"action_exit_16.png", {16, 16}},
+      {"sound_play_24.png", {24, 24}},
+      {"sound_mute_24.png", {24, 24}},
       {"sound_instruction_24.png", {24, 24}},
   };
   for (const auto& C : Cases) {
@@ -300,10 +313,10 @@ TEST(Content, HelpNamesEveryRightAndTheDescriptorFormat)
 {
   const QString Help = QString::fromUtf8(ReadAll(SourceDir() + QStringLiteral("/Hilfe/index.html")));
   ASSERT_FALSE(Help.isEmpty());
-  for (const char* Key : {"OnlineUpdate", "Newsletter", "AllowOwnExercises", "AllowBackgroundMusic",
-                          "AllowInstructionsSound", "FixedInterval", "ShowMainWindowInit", "ShowRedizarud",
-                          "StartExercisesManually", "MinInterval", "SettingsA.ini", "[Rights]", "[MvtExercise]",
-                          "Settings.ini"})
+  for (const char* Key :
+       {"OnlineUpdate", "Newsletter", "AllowOwnExercises", "AllowBackgroundMusic", "AllowInstructionsSound",
+        "FixedInterval", "ShowMainWindowInit", "ShowRedizarud", "StartExercisesManually", "MinInterval",
+        "SettingsA.ini", "[Rights]", "[MvtExercise]", "Settings.ini"})
     EXPECT_TRUE(Help.contains(QLatin1String(Key))) << Key;
   EXPECT_FALSE(Help.contains(QStringLiteral("http://")) || Help.contains(QStringLiteral("https://")));
 }

@@ -1,11 +1,11 @@
 #include "controls/VyColorTabs.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 const QColor StripColor(250, 250, 250);
@@ -62,11 +62,11 @@ TEST_F(TabsFixture, ShortTabsAreSixtyWideAndTheActiveOneStandsFivePixelsHigher)
   EXPECT_EQ(Tabs.Pages()[0]->Area(), (TRect{0, 0, 60, TH + 15}));
   EXPECT_EQ(Tabs.Pages()[1]->Area(), (TRect{60, 5, 120, TH + 15}));
   EXPECT_EQ(Tabs.Pages()[2]->Area(), (TRect{120, 5, 180, TH + 15}));
-  EXPECT_EQ(QColor(Image.pixel(30, 1)), TabColorsBlue[0]);   // raised active tab
-  EXPECT_EQ(QColor(Image.pixel(90, 1)), StripColor);         // above an inactive tab
+  EXPECT_EQ(QColor(Image.pixel(30, 1)), TabColorsBlue[0]);  // raised active tab
+  EXPECT_EQ(QColor(Image.pixel(90, 1)), StripColor);        // above an inactive tab
   EXPECT_EQ(QColor(Image.pixel(90, 6)), TabColorsBlue[1]);
   EXPECT_EQ(QColor(Image.pixel(179, 6)), TabColorsBlue[2]);
-  EXPECT_EQ(QColor(Image.pixel(180, 6)), StripColor);        // right of the tabs
+  EXPECT_EQ(QColor(Image.pixel(180, 6)), StripColor);              // right of the tabs
   EXPECT_EQ(QColor(Image.pixel(400, TH + 15)), TabColorsBlue[0]);  // line in the active colour
   EXPECT_EQ(QColor(Image.pixel(400, TH + 20)), TabColorsBlue[0]);
   // Same caption: the active (bold) one is drawn 2 pixels higher.
@@ -131,7 +131,9 @@ TEST_F(TabsFixture, HiddenPagesTakeNoSpaceAndStopTheArrowKeys)
     int Expected;
   };
   const Step Steps[] = {{Qt::Key_Right, 1},  // the hidden neighbour blocks
-                        {Qt::Key_Left, 0},  {Qt::Key_Left, 0}, {Qt::Key_Right, 1}};
+                        {Qt::Key_Left, 0},
+                        {Qt::Key_Left, 0},
+                        {Qt::Key_Right, 1}};
   for (const Step& S : Steps) {
     QTest::keyClick(&Tabs, S.Key);
     EXPECT_EQ(Tabs.ActivePageIndex(), S.Expected);
@@ -233,9 +235,7 @@ TEST(ColorTabs, LoadsFromAPageControlAndFollowsItsSheets)
   EXPECT_EQ(Tabs.Pages().IndexOfID(QStringLiteral("TSEYERELAXING")), 1);
   EXPECT_EQ(Tabs.Pages().IndexOfID(QStringLiteral("fehlt")), -1);
 
-  Tabs.OnChange = [&](TVyColorTabs* Sender) {
-    PageControl.setCurrentIndex(Sender->ActivePageIndexFromPageControl());
-  };
+  Tabs.OnChange = [&](TVyColorTabs* Sender) { PageControl.setCurrentIndex(Sender->ActivePageIndexFromPageControl()); };
   Tabs.SetActivePageIndexFromPageControl(1);
   EXPECT_EQ(PageControl.currentIndex(), 1);
   Tabs.SetActivePageIndexFromPageControl(7);  // a sheet without a tab

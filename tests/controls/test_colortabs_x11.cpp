@@ -2,13 +2,13 @@
 // rectangle shows after keyboard navigation but not after a click.
 #include "controls/VyColorTabs.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 QString ScreenshotDir()

@@ -2,9 +2,9 @@
 #include "controls/DxCustomControl.h"
 #include "util/VYTypes.h"
 
+#include <gtest/gtest.h>
 #include <QPainter>
 #include <QSet>
-#include <gtest/gtest.h>
 
 TEST(DxColors, ValuesMixesAndGreys)
 {
@@ -44,7 +44,7 @@ TEST(DxGradient, BandsCoverTheRowsInOrder)
   ASSERT_EQ(Bands.size(), 8);
   EXPECT_EQ(Bands.first(), qRgb(0, 0, 0));
   EXPECT_EQ(Bands.last(), qRgb(0, 0, 255));
-  EXPECT_EQ(qBlue(Bands[1]), 36);  // 255 / 7 = 36.43
+  EXPECT_EQ(qBlue(Bands[1]), 36);             // 255 / 7 = 36.43
   EXPECT_EQ(Img.pixel(0, 4), qRgb(0, 0, 0));  // band 0: rows 0..4 (40 / 8 = 5)
   EXPECT_EQ(Img.pixel(0, 5), Bands[1]);
 

@@ -1,8 +1,8 @@
 #include "controls/VyHotSpotImage.h"
 #include "storage/VyIni.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 namespace {
 std::unique_ptr<TVyIni> Store(const char* Text)
@@ -15,8 +15,9 @@ std::unique_ptr<TVyIni> Store(const char* Text)
 
 TEST(HotSpotList, LoadingStopsAtTheFirstGap)
 {
-  auto Ini = Store("[Spot1]\nArea=10,20,110,60\nData=https://x\nDataType=hsdurl\nHint=Seite\n"
-                   "[Spot2]\nArea=1,2,3\nDataType=unknown\n[Spot4]\nArea=0,0,5,5\n[SpotInfo]\nx=1\n");
+  auto Ini = Store(
+      "[Spot1]\nArea=10,20,110,60\nData=https://x\nDataType=hsdurl\nHint=Seite\n"
+      "[Spot2]\nArea=1,2,3\nDataType=unknown\n[Spot4]\nArea=0,0,5,5\n[SpotInfo]\nx=1\n");
   TVyHotSpotList L;
   L.LoadFromIni(*Ini, QStringLiteral("Spot"));
   ASSERT_EQ(L.Count(), 2);
@@ -39,8 +40,9 @@ TEST(HotSpotList, LoadingStopsAtTheFirstGap)
 
 TEST(HotSpotList, SavingReplacesNumberedSectionsOnly)
 {
-  auto Ini = Store("[Spot1]\nx=1\n[Spot2]\nx=1\n[Spot3]\nx=1\n[spot4]\nx=1\n[Spot5]\nx=1\n[SpotInfo]\nx=1\n"
-                   "[Other]\ny=2\n");
+  auto Ini = Store(
+      "[Spot1]\nx=1\n[Spot2]\nx=1\n[Spot3]\nx=1\n[spot4]\nx=1\n[Spot5]\nx=1\n[SpotInfo]\nx=1\n"
+      "[Other]\ny=2\n");
   TVyHotSpotList L;
   L.Add(TRect{1, 2, 3, 4}, QStringLiteral("eins"));
   L.Add(TRect{5, 6, 7, 8}, QStringLiteral("zwei"));

@@ -2,6 +2,7 @@
 #include "common/TempDir.h"
 #include "controls/VyHTMLLabel.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 namespace {
 const QString Caption = QStringLiteral("<font size=6><b>Nackenrolle</b></font><br><br>");
@@ -20,8 +20,8 @@ const QString Long = QStringLiteral(
 
 void Click(QWidget& W, QPoint Pos)
 {
-  QMouseEvent Press(QEvent::MouseButtonPress, QPointF(Pos), W.mapToGlobal(QPointF(Pos)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent Press(QEvent::MouseButtonPress, QPointF(Pos), W.mapToGlobal(QPointF(Pos)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(&W, &Press);
   QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(Pos), W.mapToGlobal(QPointF(Pos)), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -61,7 +61,7 @@ TEST_F(HtmlLabel, HeightFollowsTheTextAndWidthStays)
   EXPECT_EQ(Label->width(), 259);
 
   Label->SetText(Caption + Short);
-  EXPECT_EQ(Label->height(), ShortHeight);  // shrinks back
+  EXPECT_EQ(Label->height(), ShortHeight);   // shrinks back
   Label->SetBounds(QRect(30, 67, 150, 10));  // a narrower label wraps more
   EXPECT_GT(Label->height(), ShortHeight);
 }

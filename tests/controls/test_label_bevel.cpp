@@ -1,6 +1,7 @@
 #include "controls/VYLabel.h"
 #include "controls/VyBevel.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace {
 // Catches what the desktop would be asked to open.

@@ -1,13 +1,13 @@
-#include "controls/ListViewEdit.h"
-#include "controls/ListViewSorter.h"
 #include "common/ScriptedMessages.h"
 #include "controls/ListItem.h"
+#include "controls/ListViewEdit.h"
+#include "controls/ListViewSorter.h"
 #include "storage/VyIni.h"
 
+#include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 namespace {
 // A report list view with check boxes, its edit controller wired like a window would.
@@ -84,8 +84,8 @@ TEST_F(ListFixture, ABurstOfSelectionChangesLoadsTheLastItemOnce)
   EXPECT_EQ(Calls, QStringList{QStringLiteral("count -1/3")});
   QTRY_VERIFY(!Edit.SelectTimer().isActive());
   QTest::qWait(150);
-  EXPECT_EQ(Calls, (QStringList{QStringLiteral("count -1/3"), QStringLiteral("select Cleo"),
-                                QStringLiteral("count 3/3")}));
+  EXPECT_EQ(Calls,
+            (QStringList{QStringLiteral("count -1/3"), QStringLiteral("select Cleo"), QStringLiteral("count 3/3")}));
   EXPECT_FALSE(Edit.Changed());  // set inside OnSelectItem: ignored
   Edit.SetChanged(true);
   EXPECT_TRUE(Edit.Changed());

@@ -6,6 +6,7 @@
 #include "util/SignalCount.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 // The settings of the exercise window's bottom-bar buttons.
@@ -47,8 +47,8 @@ void SendEnter(QWidget& W)
 void SendMouse(QWidget& W, QEvent::Type Type, QPoint Pos)
 {
   const Qt::MouseButtons Held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent E(Type, QPointF(Pos), W.mapToGlobal(QPointF(Pos)), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                Held, Qt::NoModifier);
+  QMouseEvent E(Type, QPointF(Pos), W.mapToGlobal(QPointF(Pos)),
+                Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Held, Qt::NoModifier);
   QApplication::sendEvent(&W, &E);
 }
 
@@ -58,10 +58,7 @@ void SendKey(QWidget* W, QEvent::Type Type, int Key, Qt::KeyboardModifiers Mods 
   QApplication::sendEvent(W, &E);
 }
 
-QColor Px(QWidget& W, int X, int Y)
-{
-  return W.grab().toImage().pixelColor(X, Y);
-}
+QColor Px(QWidget& W, int X, int Y) { return W.grab().toImage().pixelColor(X, Y); }
 
 void ShowActive(QWidget& Form)
 {
@@ -259,8 +256,11 @@ TEST(VYButton, BorderOnlyWhileHovered)
 
 TEST(VYButton, GradientBandsPerQuality)
 {
-  const struct { TdxQuality Quality; int Bands; bool Frayed; } Cases[] = {
-      {bqLow, 8, false}, {bqMiddle, 16, false}, {bqHigh, 32, true}};
+  const struct {
+    TdxQuality Quality;
+    int Bands;
+    bool Frayed;
+  } Cases[] = {{bqLow, 8, false}, {bqMiddle, 16, false}, {bqHigh, 32, true}};
   for (const auto& C : Cases) {
     QWidget Form;
     TVYButton* B = new TVYButton(&Form);

@@ -1,9 +1,10 @@
 // Window, control, list-view, up-down and picture routines.
 #include "common/ScriptedMessages.h"
 #include "controls/UpDown.h"
-#include "util/SignalCount.h"
 #include "controls/VYUtilWin.h"
+#include "util/SignalCount.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,15 +17,16 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
 
 // ---------------------------------------------------------------- geometry
 
 TEST(RoundEven, TiesGoToTheEvenNeighbour)
 {
-  const struct { double X; int Expected; } Cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {100.5, 100}, {101.5, 102}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}};
+  const struct {
+    double X;
+    int Expected;
+  } Cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},    {100.5, 100}, {101.5, 102},
+               {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}};
   for (const auto& C : Cases)
     EXPECT_EQ(RoundEven(C.X), C.Expected) << C.X;
 }

@@ -1,7 +1,7 @@
 // Any bytes as a settings file: decoding, parsing, look-ups, typed reads and
 // writing the text back must neither crash nor hang.
-#include "storage/VyIni.h"
 #include "storage/VYUtilIni.h"
+#include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"
 

@@ -21,7 +21,7 @@ inline QString StubDllDir(const char* Kind) { return QStringLiteral(MVT_STUB_DLL
 // from the zero crossings of the first channel).
 struct TPcmFacts {
   qint64 Frames = 0;
-  double Rms = 0;        // of full scale, 0..1
+  double Rms = 0;  // of full scale, 0..1
   double PitchHz = 0;
 };
 

@@ -129,7 +129,10 @@ protected:
     }
   }
 
-  void OpenFile(const QString& FileName) { Dll.Open(QFile::encodeName(FileName).constData(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
+  void OpenFile(const QString& FileName)
+  {
+    Dll.Open(QFile::encodeName(FileName).constData(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
   void OpenStream(TMemStream& S)
   {
     Dll.Open(nullptr, 1, &TMemStream::OpenCB, &TMemStream::CloseCB, &TMemStream::RestartCB, &TMemStream::ReadCB,
@@ -143,7 +146,10 @@ protected:
     ASSERT_EQ(Dll.Play(StartPos, EndPos, &Ended), 0) << Dll.LastError();
     ASSERT_TRUE(WaitWithoutEvents([this] { return std::atomic_ref<uint8_t>(Ended).load() != 0; }));
   }
-  TPcmFacts PcmFacts(int Channels = 2, int Rate = 44100) const { return AnalysePcm(TTempDir::Read(Pcm), Channels, Rate); }
+  TPcmFacts PcmFacts(int Channels = 2, int Rate = 44100) const
+  {
+    return AnalysePcm(TTempDir::Read(Pcm), Channels, Rate);
+  }
 
   TMpegDll Dll;
   TTempDir Temp;
@@ -218,9 +224,24 @@ TEST_F(MpegDllTest, EveryCallLeavesItsErrorCode)
       {"not MPEG audio", [&] { OpenFile(SoundFixture("corrupt.mp3")); }, mpegErrInput},
       {"stream without handle",
        [&] { Dll.Open(nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }, mpegErrInput},
-      {"pause before play", [&] { OpenFile(SoundFixture("tone.mp3")); Dll.Pause(0); }, mpegErrMode},
-      {"continue when not paused", [&] { OpenFile(SoundFixture("tone.mp3")); Dll.Pause(1); }, mpegErrMode},
-      {"seek on a stream that cannot seek", [&] { OpenStream(Unseekable); Dll.Seek(100); }, mpegErrNoSeek},
+      {"pause before play",
+       [&] {
+         OpenFile(SoundFixture("tone.mp3"));
+         Dll.Pause(0);
+       },
+       mpegErrMode},
+      {"continue when not paused",
+       [&] {
+         OpenFile(SoundFixture("tone.mp3"));
+         Dll.Pause(1);
+       },
+       mpegErrMode},
+      {"seek on a stream that cannot seek",
+       [&] {
+         OpenStream(Unseekable);
+         Dll.Seek(100);
+       },
+       mpegErrNoSeek},
       {"PCM file without name", [&] { Dll.SetOutputDevice(mpegDevPcmFile, ""); }, mpegErrOutput},
       {"unknown device", [&] { Dll.SetOutputDevice(7, "x"); }, mpegErrOutput},
       {"PCM file in a missing folder",

@@ -13,6 +13,7 @@
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <gtest/gtest.h>
 
 namespace {
 // Records what the desktop was asked to open instead of opening it.
@@ -385,8 +385,9 @@ TEST(ContactRefresh, SuccessOnceFailureFallsBackAndRetries)
   ProgInfo.ShowAbout(QString());  // 404: the fallback line
   EXPECT_EQ(Addresses.value(0), QStringLiteral("Unsere Anschrift finden Sie auf unserer Internetseite:"));
   EXPECT_TRUE(Phones.isEmpty());
-  Server.Serve("/contact.ini", "[Kontakt]\r\nStreet=Holzgartenweg 14\r\nCity=60599 Frankfurt am Main\r\n"
-                               "Country=Deutschland\r\nPhone=+49 69 90009-120\r\nFax=+49 69 90009-129\r\n");
+  Server.Serve("/contact.ini",
+               "[Kontakt]\r\nStreet=Holzgartenweg 14\r\nCity=60599 Frankfurt am Main\r\n"
+               "Country=Deutschland\r\nPhone=+49 69 90009-120\r\nFax=+49 69 90009-129\r\n");
   ProgInfo.ShowAbout(QString());  // tried again after the failure
   EXPECT_EQ(Addresses.value(1), QStringLiteral("Holzgartenweg 14\n60599 Frankfurt am Main\nDeutschland"));
   EXPECT_EQ(Phones, QStringLiteral("Tel: +49 69 90009-120\nFax: +49 69 90009-129"));
@@ -434,7 +435,8 @@ TEST(WishDialog, TextsFeedbackPageAndContact)
   EXPECT_EQ(Dlg.Button1->text(), QStringLiteral("Schließen"));
   EXPECT_EQ(Dlg.Label2->text(), QStringLiteral("Like!"));
   for (QWidget* W : std::initializer_list<QWidget*>{Dlg.Label3, Dlg.btnContact, Dlg.Button1})
-    EXPECT_LE(W->mapTo(&Dlg, QPoint(W->width(), 0)).x(), Dlg.width()) << qPrintable(W->objectName());  // nothing cut off
+    EXPECT_LE(W->mapTo(&Dlg, QPoint(W->width(), 0)).x(), Dlg.width())
+        << qPrintable(W->objectName());  // nothing cut off
 
   TUrlRecorder Urls;
   Dlg.btnFeedback->click();

@@ -2,14 +2,14 @@
 // server, saved as pictures to look at.
 #include "online/InfoForm.h"
 #include "online/OnlineUpdateDlg.h"
-#include "online/WishDlg.h"
 #include "online/VyProgInfo.h"
+#include "online/WishDlg.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 QString ScreenDir()

@@ -4,9 +4,9 @@
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <gtest/gtest.h>
 
 namespace {
 class TFakeFetcher : public TTextFetcher {
@@ -222,8 +222,9 @@ TEST(HttpFetcher, DownloadsFromALocalServerAndReportsErrors)
     QObject::connect(S, &QTcpSocket::readyRead, S, [S] {
       const QByteArray Request = S->readAll();
       if (Request.startsWith("GET /updates.txt"))
-        S->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 17\r\nConnection: close\r\n\r\n"
-                 "MVT=3.6\nMSG\n1=\xC3\xA4\n");
+        S->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 17\r\nConnection: close\r\n\r\n"
+            "MVT=3.6\nMSG\n1=\xC3\xA4\n");
       else if (Request.startsWith("GET /moved"))
         S->write("HTTP/1.1 302 Found\r\nLocation: /updates.txt\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       else

@@ -2,12 +2,12 @@
 // notification daemon in this process.
 #include "platform/DesktopNotification.h"
 
+#include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 class TFakeDaemon : public QObject, protected QDBusContext {
@@ -19,8 +19,8 @@ public:
   QStringList Calls;  // app|icon|summary|body|timeout
 
 public slots:
-  uint Notify(const QString& AppName, uint ReplacesId, const QString& Icon, const QString& Summary,
-              const QString& Body, const QStringList& Actions, const QVariantMap& Hints, int Timeout)
+  uint Notify(const QString& AppName, uint ReplacesId, const QString& Icon, const QString& Summary, const QString& Body,
+              const QStringList& Actions, const QVariantMap& Hints, int Timeout)
   {
     Q_UNUSED(ReplacesId);
     Q_UNUSED(Actions);
@@ -41,8 +41,8 @@ protected:
     Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
       GTEST_SKIP() << "no session bus";
-    ASSERT_TRUE(Bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &Daemon,
-                                   QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        Bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &Daemon, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(Bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
   }
   void TearDown() override

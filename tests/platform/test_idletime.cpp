@@ -1,13 +1,13 @@
 // Idle time from a real X server (Xvfb) and from D-Bus services on a private
 // session bus.
-#include "platform/IdleTimeProviders.h"
 #include "platform/IdleTime.h"
+#include "platform/IdleTimeProviders.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QProcess>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 class TFakeMutter : public QObject {
@@ -31,7 +31,8 @@ TEST(IdleTime, X11ScreenSaverExtension)
   QThread::msleep(1200);
   EXPECT_GE(X11.IdleMilliseconds(), 1000u);
   // input resets it, as a key press would
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("20")});
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("20")});
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
   EXPECT_LT(X11.IdleMilliseconds(), 1000u);
   SetIdleTimeProvider(&X11);
@@ -55,8 +56,8 @@ TEST(IdleTime, DBusIdleMonitorAndTheChoiceOfProvider)
   Fake.Value = 61999;
   QDBusConnection Own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-mutter"));
   ASSERT_TRUE(Own.registerService(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
-  ASSERT_TRUE(Own.registerObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), &Fake,
-                                 QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(
+      Own.registerObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), &Fake, QDBusConnection::ExportAllSlots));
   auto Mutter = TDBusIdleTime::Mutter();
   EXPECT_TRUE(Mutter->Available());
   EXPECT_EQ(Mutter->IdleMilliseconds(), 61999u);

@@ -1,8 +1,8 @@
 #include "platform/SessionEnd.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <csignal>
-#include <gtest/gtest.h>
 
 TEST(SessionEnd, TerminationSignalsArriveOnTheEventLoop)
 {

@@ -1,11 +1,11 @@
 #include "common/ScriptedMessages.h"
-#include "platform/Shell.h"
 #include "common/TempDir.h"
+#include "platform/Shell.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace {
 // Records the addresses the desktop was asked to open.

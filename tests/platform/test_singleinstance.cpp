@@ -1,12 +1,12 @@
 #include "platform/SingleInstance.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
 #include <QProcess>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 namespace {
 int RunProbe(const QString& Name)

@@ -9,11 +9,11 @@
 #include "presentation/ExercisesDlg.h"
 #include "util/VYUtil.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {

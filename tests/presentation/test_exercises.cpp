@@ -1,15 +1,16 @@
 // The exercise window: medium placement, text panel, buttons, stopwatch,
 // browser view life, background music and cursor hiding. The browser view
 // is a stand-in here; test_exercises_web runs the real one.
-#include "storage/Settings.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "controls/VYButton.h"
 #include "controls/VyHTMLLabel.h"
-#include "sound/SoundChannel.h"
 #include "platform/WebContentView.h"
 #include "presentation/ExercisesDlg.h"
+#include "sound/SoundChannel.h"
+#include "storage/Settings.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace {
 // ---------------------------------------------------------------- stand-ins
@@ -130,17 +130,41 @@ TEST(ExercisesLayout, FitItTable)
   } Cases[] = {
       // The built-in web active pause on a 4:3 screen: full height, cropped on the left.
       {"web active pause 1024x768", smFitCut, 1024, 768, 1024, 768, 1920, 1080, true, {-341, 0, 1365, 768}},
-      {"web eye relaxing 1024x768 crops both sides", smFitCut, 1024, 768, 1024, 768, 1920, 1080, false,
+      {"web eye relaxing 1024x768 crops both sides",
+       smFitCut,
+       1024,
+       768,
+       1024,
+       768,
+       1920,
+       1080,
+       false,
        {-170, 0, 1365, 768}},
       {"web at its own size", smFitCut, 1920, 1080, 1920, 1080, 1920, 1080, true, {0, 0, 1920, 1080}},
       {"web 1366x768", smFitCut, 1366, 768, 1366, 768, 1920, 1080, true, {1366 - 1365, 0, 1365, 768}},
       {"own web page stretched", smFitStretch, 1366, 768, 1366, 768, 1920, 1080, false, {0, 0, 1366, 768}},
       // A portrait picture in cut mode fills the width and overhangs top and bottom.
       {"portrait Redizarud", smFitCut, 1920, 1080, 1920, 1080, 600, 800, false, {0, -740, 1920, 2560}},
-      {"landscape Redizarud wider than the screen", smFitCut, 1366, 768, 1366, 768, 3000, 1000, false,
+      {"landscape Redizarud wider than the screen",
+       smFitCut,
+       1366,
+       768,
+       1366,
+       768,
+       3000,
+       1000,
+       false,
        {(1366 - 2304) / 2, 0, 2304, 768}},
       // Border mode: the largest size that fits, enlarged or shrunk.
-      {"small picture enlarged beside the panel", smFitBorder, 1920, 1080, 1501, 1080, 800, 600, false,
+      {"small picture enlarged beside the panel",
+       smFitBorder,
+       1920,
+       1080,
+       1501,
+       1080,
+       800,
+       600,
+       false,
        {240, 0, 1440, 1080}},
       {"wide picture shrunk", smFitBorder, 1920, 1080, 1501, 1080, 4000, 1000, false, {209, 352, 1501, 375}},
       {"tall picture shrunk", smFitBorder, 1024, 768, 505, 768, 500, 2000, false, {(1024 - 192) / 2, 0, 192, 768}},
@@ -350,8 +374,8 @@ TEST_F(ExercisesDlgTest, SkipAndTipAskForTheRightKind)
 
 TEST_F(ExercisesDlgTest, SkipWithoutFurtherExerciseKeepsTheCurrentOne)
 {
-  auto Ex = MakeExercise(Picture(QStringLiteral("Augen.png"), 640, 480), etEyeRelaxing, false, true,
-                         QStringLiteral("Augen"));
+  auto Ex =
+      MakeExercise(Picture(QStringLiteral("Augen.png"), 640, 480), etEyeRelaxing, false, true, QStringLiteral("Augen"));
   TExercisesDlg Dlg;
   Show(Dlg, Ex.get(), {1366, 768});
   const QRect Panel = Dlg.pExcercise->geometry();
@@ -513,11 +537,10 @@ TEST_F(ExercisesDlgTest, MainWindowHookRunsTheWindowWithItsInputs)
     EXPECT_EQ(Dlg->Exercise(), Second.get());
     Dlg->btnCloseRedizarud->click();
   });
-  ShowExercisesDlg(First.get(), Settings, &Music,
-                   [&](QObject*, TExerciseType Type, TExercise*& AExercise) {
-                     Asked << Type;
-                     AExercise = Second.get();
-                   });
+  ShowExercisesDlg(First.get(), Settings, &Music, [&](QObject*, TExerciseType Type, TExercise*& AExercise) {
+    Asked << Type;
+    AExercise = Second.get();
+  });
   EXPECT_EQ(Asked, QList<TExerciseType>{etRedizarud});
   // The one song is drawn for the first picture; the new cycle gives it again for the second.
   const QString SongFile = Dir.Path(QStringLiteral("Sternenklang.mp3"));

@@ -5,14 +5,14 @@
 #include "platform/WebContentView.h"
 #include "presentation/ExercisesDlg.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 // Runs before the test main creates the application: the engine wants its
@@ -161,8 +161,8 @@ TEST_F(ExercisesWebTest, RightClickInThePageShowsNoMenu)
 
 TEST_F(ExercisesWebTest, ConsecutivePagesKeepTheViewAndAPictureFreesIt)
 {
-  const QString Second = Dir.Write(QStringLiteral("Beine.html"),
-                                   "<html><body style='margin:0;background:#aa0000'></body></html>");
+  const QString Second =
+      Dir.Write(QStringLiteral("Beine.html"), "<html><body style='margin:0;background:#aa0000'></body></html>");
   auto First = WebExercise(PageFile);
   auto Next = WebExercise(Second);
   TExercisesDlg Dlg;

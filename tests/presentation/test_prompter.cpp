@@ -1,23 +1,20 @@
 // The prompter window and the prompter-sound chooser.
 #include "common/TempDir.h"
-#include "sound/SoundChannel.h"
 #include "presentation/Prompter.h"
+#include "sound/SoundChannel.h"
 #include "util/SignalCount.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
-QColor TitleColor(const TPrompterDlg& Dlg)
-{
-  return Dlg.lUebungTyp->palette().color(QPalette::WindowText);
-}
+QColor TitleColor(const TPrompterDlg& Dlg) { return Dlg.lUebungTyp->palette().color(QPalette::WindowText); }
 
 // Runs Action on the prompter once its modal loop is running.
 void WhenShown(std::function<void(TPrompterDlg*)> Action)

@@ -4,8 +4,8 @@
 #include "platform/IdleTime.h"
 #include "schedule/BreakScheduler.h"
 
-#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -111,7 +111,10 @@ TEST_F(BreakSchedulerTest, KindsAlternate)
     bool ActivePauses, EyeRelaxings;
     QList<TExerciseType> Expected;
   } const Cases[] = {
-      {"two active pauses, then an eye relaxing", 2, true, true,
+      {"two active pauses, then an eye relaxing",
+       2,
+       true,
+       true,
        {etActivePause, etActivePause, etEyeRelaxing, etActivePause, etActivePause, etEyeRelaxing}},
       {"after one: they alternate", 1, true, true, {etActivePause, etEyeRelaxing, etActivePause, etEyeRelaxing}},
       {"no eye relaxing checked: only active pauses", 2, true, false, {etActivePause, etActivePause, etActivePause}},
@@ -189,24 +192,24 @@ TEST_F(BreakSchedulerTest, StatesAndTransitions)
       {"start with a timed exercise: running", true, true, false, {}, T::ssRunning, "00:14:59", true},
       {"start with nothing checked: paused", true, false, false, {}, T::ssPaused, "Timer pausiert!", false},
       {"start with the box unchecked: off", false, true, true, {}, T::ssOff, "Timer ist aus!", false},
-      {"\"Pause\" while running: paused", true, true, true, [](T& S) { EXPECT_TRUE(S.TogglePause()); },
+      {"\"Pause\" while running: paused", true, true, true, [](T& Sched) { EXPECT_TRUE(Sched.TogglePause()); },
        T::ssPaused, "Timer pausiert!", false},
       {"\"Weiter\" when paused: running on", true, true, true,
-       [](T& S) {
-         S.TogglePause();
-         S.TogglePause();
+       [](T& Sched) {
+         Sched.TogglePause();
+         Sched.TogglePause();
        },
        T::ssRunning, "00:14:58", true},
       {"box unchecked while running: off", true, true, true,
-       [](T& S) {
-         S.SetTimerActive(false);
-         S.Start(false);
+       [](T& Sched) {
+         Sched.SetTimerActive(false);
+         Sched.Start(false);
        },
        T::ssOff, "Timer ist aus!", false},
       {"box checked again: running", false, true, true,
-       [](T& S) {
-         S.SetTimerActive(true);
-         S.Start(true);
+       [](T& Sched) {
+         Sched.SetTimerActive(true);
+         Sched.Start(true);
        },
        T::ssRunning, "00:14:59", true},
   };
@@ -292,7 +295,7 @@ TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
   Idle.SetGrowsWithClock(true);
   Make(20, 5);
   S->IdleLongerThan = nullptr;  // the desktop's, through the provider
-  S->Start(true);  // asks once: idle 0
+  S->Start(true);               // asks once: idle 0
   const int Before = S->SecondsToGo();
   auto Seconds = [&](int N, bool UserAway) {
     for (int I = 0; I < N; ++I) {

@@ -6,8 +6,8 @@
 #include "mpegdll/SoundFixtures.h"
 #include "util/VYUtil.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -98,7 +98,10 @@ TEST(MPEGPlayerProps, OutputDeviceAndPriority)
 // An MP3 in memory read through the stream events, slowly or only once the
 // test opens the gate, so that a play lasts long enough to act on it.
 struct TSlowStream {
-  explicit TSlowStream(const char* Fixture = "long.mp3", int DelayMs = 2) : Data(TTempDir::Read(SoundFixture(Fixture))), DelayMs(DelayMs) {}
+  explicit TSlowStream(const char* Fixture = "long.mp3", int Delay = 2)
+      : Data(TTempDir::Read(SoundFixture(Fixture))), DelayMs(Delay)
+  {
+  }
   QByteArray Data;
   int DelayMs;
   std::atomic<bool> Gate{true};

@@ -5,12 +5,12 @@
 #include "common/TempDir.h"
 #include "mpegdll/SoundFixtures.h"
 #include "sound/AudioOutput.h"
-#include "sound/WavPlayer.h"
 #include "sound/MPEGPlay.h"
+#include "sound/WavPlayer.h"
 #include "util/VYUtil.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -91,8 +91,8 @@ TEST_F(VYSoundPlayerTest, TheExtensionChoosesThePlayer)
     bool Plays;
     TPlayerType Type;
   } Cases[] = {
-      {"tone.mp3", "Tone.MP3", true, ptMP3},  {"tone.wav", "Ping.Wav", true, ptWav},
-      {"sound.ogg", "sound.ogg", false, ptNone}, {nullptr, "missing.mp3", false, ptNone},
+      {"tone.mp3", "Tone.MP3", true, ptMP3},        {"tone.wav", "Ping.Wav", true, ptWav},
+      {"sound.ogg", "sound.ogg", false, ptNone},    {nullptr, "missing.mp3", false, ptNone},
       {"corrupt.mp3", "corrupt.wav", false, ptWav},
   };
   for (const auto& C : Cases) {

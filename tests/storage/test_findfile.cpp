@@ -4,11 +4,11 @@
 #include "storage/FindFile.h"
 #include "util/VYUtil.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDateTime>
+#include <QFile>
 
 namespace {
 class FindFileTest : public ::testing::Test {
@@ -45,9 +45,8 @@ TEST_F(FindFileTest, FilesSortedByNameThenSubFoldersDepthFirst)
   // Created in an order that differs from the expected one.
   Make({"s/Z/e.jpg", "s/d.jpg", "S2/f.jpg", "c.txt", "b.ini", "a.JPG", "Nacken_icon.bmp", "Nackenb.jpg",
         ".versteckt.jpg", "s/a/g.jpg"});
-  EXPECT_EQ(Run(QStringLiteral("*.jpg;*.ini")),
-            QStringList({".versteckt.jpg", "a.JPG", "b.ini", "Nackenb.jpg", "s/d.jpg", "s/a/g.jpg", "s/Z/e.jpg",
-                         "S2/f.jpg"}));
+  EXPECT_EQ(Run(QStringLiteral("*.jpg;*.ini")), QStringList({".versteckt.jpg", "a.JPG", "b.ini", "Nackenb.jpg",
+                                                             "s/d.jpg", "s/a/g.jpg", "s/Z/e.jpg", "S2/f.jpg"}));
   EXPECT_EQ(Run(QStringLiteral("*.bmp;*.jpg"), false),
             QStringList({".versteckt.jpg", "a.JPG", "Nackenb.jpg", "Nacken_icon.bmp"}))
       << "upper-cased order puts \"_\" after letters";
@@ -202,8 +201,8 @@ TEST_F(FindFileTest, EventsAndAbort)
   };
   F.NewFolderAtIgnore = true;
   Run(F);
-  EXPECT_EQ(Log, QStringList({"a.jpg:1", "in /skip/", "up /skip/ ignored", "in /x/", "c.jpg:1", "in /x/y/",
-                              "d.jpg:1", "up /x/y/", "up /x/"}));
+  EXPECT_EQ(Log, QStringList({"a.jpg:1", "in /skip/", "up /skip/ ignored", "in /x/", "c.jpg:1", "in /x/y/", "d.jpg:1",
+                              "up /x/y/", "up /x/"}));
 
   TFindFile G;
   int Entries = 0;
@@ -222,7 +221,9 @@ TEST_F(FindFileTest, DamagedTreesFinish)
 {
   Make({"a/ok.jpg", "b/ok.jpg"});
   ASSERT_EQ(symlink("..", Tmp.Path(QStringLiteral("a/loop")).toUtf8().constData()), 0);
-  ASSERT_EQ(symlink(Tmp.Path(QStringLiteral("b")).toUtf8().constData(), Tmp.Path(QStringLiteral("a/zb")).toUtf8().constData()), 0);
+  ASSERT_EQ(symlink(Tmp.Path(QStringLiteral("b")).toUtf8().constData(),
+                    Tmp.Path(QStringLiteral("a/zb")).toUtf8().constData()),
+            0);
   ASSERT_EQ(symlink("nirgends", Tmp.Path(QStringLiteral("a/dangling.jpg")).toUtf8().constData()), 0);
   ASSERT_EQ(mkfifo(Tmp.Path(QStringLiteral("a/pipe.jpg")).toUtf8().constData(), 0600), 0);
   const QByteArray Bad = QFile::encodeName(Tmp.Path()) + "/a/bad\xff\xfe.jpg";

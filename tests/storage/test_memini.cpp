@@ -4,10 +4,10 @@
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 
-#include <QDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <QDir>
+#include <csignal>
 
 namespace {
 QByteArray Utf16LE(const QString& Text) { return TVyMemIniFile::EncodeText(Text, TIniEncoding::Utf16LE); }
@@ -76,7 +76,8 @@ TEST(IniText, EncodingsOnLoadAndSave)
       {"Windows-1252 without mark", QByteArray("[S]\r\nk=Gr\xFC\xDF\x65 \x80\r\n")},
       {"UTF-16 LE with mark", Utf16LE(QStringLiteral("[S]\r\nk=Grüße €\r\n"))},
       {"UTF-16 BE with mark", TVyMemIniFile::EncodeText(QStringLiteral("[S]\r\nk=Grüße €\r\n"), TIniEncoding::Utf16BE)},
-      {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF[S]\nk=Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n")},
+      {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF[S]\nk=Gr\xC3\xBC\xC3\x9F"
+                                     "e \xE2\x82\xAC\n")},
   };
   for (const auto& C : Cases) {
     TTempDir Dir;
@@ -120,7 +121,9 @@ TEST(IniText, DamagedFilesLoadWithoutHarm)
       {"only a mark", QByteArray("\xFF\xFE"), "S", "<def>"},
       {"NUL bytes", QByteArray("[S]\0\r\nk=v\0", 11), "S", "v"},
       {"100,000 sections", Huge100k, "S99999", "99999"},
-      {"unpaired surrogate", Utf16LE(QStringLiteral("[S]\r\nk=")) + QByteArray("\x00\xD8", 2) + Utf16LE(QStringLiteral("x")).mid(2), "S", nullptr},
+      {"unpaired surrogate",
+       Utf16LE(QStringLiteral("[S]\r\nk=")) + QByteArray("\x00\xD8", 2) + Utf16LE(QStringLiteral("x")).mid(2), "S",
+       nullptr},
   };
   for (const auto& C : Cases) {
     TTempDir Dir;

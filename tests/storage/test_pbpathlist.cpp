@@ -7,9 +7,9 @@
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QMap>
-#include <gtest/gtest.h>
 
 namespace {
 // Special folders a test decides on.
@@ -39,10 +39,10 @@ protected:
   }
   void TearDown() override { SetAppDirForTesting(QString()); }
   QString Prog(const QString& Name = QString()) const { return Tmp.Path(QStringLiteral("prog/") + Name); }
-  void Load(TPBPathList& P, TCustomIniFile& Reg)
+  void Load(TPBPathList& P, TCustomIniFile& Ini)
   {
     QString LO, GO, LN, GN;
-    P.LoadFromReg(Reg, LO, GO, LN, GN, false, false);
+    P.LoadFromReg(Ini, LO, GO, LN, GN, false, false);
   }
   TTempDir Tmp;
   TVyIni Reg{QString(), sifUnicode};  // stands in for the registry key
@@ -104,8 +104,8 @@ TEST_F(PathListTest, StoredFolderChoice)
     R.WriteString(QStringLiteral("SettingsDir"), QStringLiteral("UserDirLocal"), Tmp.Path(QStringLiteral("Daten")));
     QFile::remove(Prog(QStringLiteral("UseAppDir.ini")));
     if (C.UseAppDirIni)
-      Tmp.Write(QStringLiteral("prog/UseAppDir.ini"),
-                "[SettingsDir]\r\nDirTypeLocal=3\r\nUserDirLocal=" + Tmp.Path(QStringLiteral("Beside")).toUtf8() + "\r\n");
+      Tmp.Write(QStringLiteral("prog/UseAppDir.ini"), "[SettingsDir]\r\nDirTypeLocal=3\r\nUserDirLocal=" +
+                                                          Tmp.Path(QStringLiteral("Beside")).toUtf8() + "\r\n");
     TPBPathList P(&F);
     ConfigureAsProgram(P);
     Load(P, R);
@@ -154,8 +154,8 @@ TEST_F(PathListTest, SavingTheChoice)
   P.UserDirLocalNew = Tmp.Path(QStringLiteral("Anders"));
   P.SaveToReg(Reg);
   ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
-  EXPECT_TRUE(Guard.Boxes.Shown[0].Text.contains(QStringLiteral("da die Datei \"%1\" nicht gelöscht werden konnte")
-                                                     .arg(Prog(QStringLiteral("UseAppDir.ini")))));
+  EXPECT_TRUE(Guard.Boxes.Shown[0].Text.contains(
+      QStringLiteral("da die Datei \"%1\" nicht gelöscht werden konnte").arg(Prog(QStringLiteral("UseAppDir.ini")))));
   EXPECT_EQ(Reg.ReadString(QStringLiteral("SettingsDir"), QStringLiteral("UserDirLocalNew"), QString()),
             Tmp.Path(QStringLiteral("Anders")));
 }
@@ -188,7 +188,7 @@ TEST_F(PathListTest, NamedFoldersFallBack)
     QString Expected;
   } const Cases[] = {{"%COMMON_MUSIC%", QStringLiteral("/home/u/Musik")},
                      {"%mymusic%", QStringLiteral("/home/u/Musik")},  // looked up without regard to case,
-                     {"%common_music%", QString()},  // but fall-backs need the exact spelling
+                     {"%common_music%", QString()},                   // but fall-backs need the exact spelling
                      {"%COMMON_PICTURES%", QStringLiteral("/home/u/Dokumente")},
                      {"%COMMON_APPDATA%", QStringLiteral("/home/u/.config")},
                      {"%FONTS%", QString()}};
@@ -234,8 +234,13 @@ TEST(PathTexts, DisplayFullAndUpperName)
   struct {
     const char* In;
     const char* Display;
-  } const Cases[] = {{"", ""}, {"C:", "C:/"}, {"C:/", "C:/"}, {"C:/Temp/", "C:/Temp"}, {"/", "/"},
-                     {"/home/u/", "/home/u"}, {"//server/share", "//server/share/"}};
+  } const Cases[] = {{"", ""},
+                     {"C:", "C:/"},
+                     {"C:/", "C:/"},
+                     {"C:/Temp/", "C:/Temp"},
+                     {"/", "/"},
+                     {"/home/u/", "/home/u"},
+                     {"//server/share", "//server/share/"}};
   for (const auto& C : Cases)
     EXPECT_EQ(DisplayPath(QString::fromUtf8(C.In)), QString::fromUtf8(C.Display)) << C.In;
   EXPECT_EQ(FullPath(QStringLiteral("/a")), QStringLiteral("/a/"));

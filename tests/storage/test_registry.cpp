@@ -1,13 +1,13 @@
 // The registry view kept in QSettings' native store.
 #include "common/ScriptedMessages.h"
-#include "storage/VYUtilIni.h"
 #include "storage/RegistryIni.h"
+#include "storage/VYUtilIni.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 TEST(Registry, KeysMapOntoVendorAndProductSettings)
 {
@@ -48,8 +48,8 @@ TEST(Registry, MachineScopeWhenWritableElseUser)
   const bool RootIgnoresPermissions = QFileInfo(System).isWritable();
   auto Fallback = CreateRegistryProgData(QStringLiteral("Software\\Brenholt\\Other"));
   if (!RootIgnoresPermissions) {
-    EXPECT_TRUE(static_cast<TRegistryIniFile&>(*Fallback).StoragePath().startsWith(
-        qEnvironmentVariable("XDG_CONFIG_HOME")));
+    EXPECT_TRUE(
+        static_cast<TRegistryIniFile&>(*Fallback).StoragePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
   }
   QFile::setPermissions(System, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(Guard.Boxes.Shown.isEmpty());

@@ -1,5 +1,5 @@
-#include "storage/Settings.h"
 #include "common/TempDir.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"

@@ -1,13 +1,13 @@
 // The INI store facade: typed values, sections, saving at release, streams.
 #include "common/ScriptedMessages.h"
-#include "storage/VYUtilIni.h"
 #include "common/TempDir.h"
+#include "storage/VYUtilIni.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 namespace {
 std::unique_ptr<TVyIni> StoreWith(const char* Text)
@@ -21,8 +21,9 @@ const QString S = QStringLiteral("S");
 
 TEST(IniValues, BooleansIntegersAndFloats)
 {
-  auto Ini = StoreWith("[S]\nt=1\nf=0\ntrue=true\nm1=-1\nyes=yes\nint=-42\nbig=99999999999\nhex=$10\nf1=2,50\n"
-                       "f2=2.50\nf3=abc\nf4=1.234,5\n");
+  auto Ini = StoreWith(
+      "[S]\nt=1\nf=0\ntrue=true\nm1=-1\nyes=yes\nint=-42\nbig=99999999999\nhex=$10\nf1=2,50\n"
+      "f2=2.50\nf3=abc\nf4=1.234,5\n");
   struct {
     const char* Key;
     bool Default;
@@ -56,8 +57,9 @@ TEST(IniValues, BooleansIntegersAndFloats)
 
 TEST(IniValues, DatesAndTimes)
 {
-  auto Ini = StoreWith("[S]\nde=06.05.2024\niso=2024-05-06\nisoT=2024-05-06 13:14:15\ndeT=06.05.2024 07:08:09\n"
-                       "bad=gestern\nt=10:11:12\nempty=\n");
+  auto Ini = StoreWith(
+      "[S]\nde=06.05.2024\niso=2024-05-06\nisoT=2024-05-06 13:14:15\ndeT=06.05.2024 07:08:09\n"
+      "bad=gestern\nt=10:11:12\nempty=\n");
   const TDateTime May6 = EncodeDate(2024, 5, 6);
   EXPECT_DOUBLE_EQ(Ini->ReadDate(S, QStringLiteral("de"), 0), May6);
   EXPECT_DOUBLE_EQ(Ini->ReadDate(S, QStringLiteral("iso"), 0), May6);
@@ -128,8 +130,8 @@ TEST(IniSections, ExistenceListingAndErasing)
 
   QStringList L;
   Ini->ReadSections(QStringLiteral("a"), L);
-  EXPECT_EQ(L, (QStringList{QStringLiteral("A"), QStringLiteral("A\\B"), QStringLiteral("A\\B\\C"),
-                            QStringLiteral("Ab")}));
+  EXPECT_EQ(
+      L, (QStringList{QStringLiteral("A"), QStringLiteral("A\\B"), QStringLiteral("A\\B\\C"), QStringLiteral("Ab")}));
   Ini->ReadSubSections(QStringLiteral("A"), L);
   EXPECT_EQ(L, QStringList{QStringLiteral("B")});
   Ini->ReadSubSections(QStringLiteral("A"), L, true);
@@ -158,7 +160,8 @@ TEST(IniLists, SaveAndLoadListsOfTexts)
   SL_SaveToIni({QStringLiteral("x"), QString(), QStringLiteral("z")}, *Ini, QStringLiteral("L"));
   QStringList Keys;
   Ini->ReadSection(QStringLiteral("L"), Keys);
-  EXPECT_EQ(Keys, (QStringList{QStringLiteral("count"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+  EXPECT_EQ(Keys,
+            (QStringList{QStringLiteral("count"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
   QStringList L{QStringLiteral("keep")};
   SL_LoadFromIniAdd(L, *Ini, QStringLiteral("L"));
   EXPECT_EQ(L, (QStringList{QStringLiteral("keep"), QStringLiteral("x"), QString(), QStringLiteral("z")}));
@@ -174,7 +177,10 @@ TEST(IniLifecycle, SavesAtReleaseOnlyWhenChanged)
 {
   TTempDir Dir;
   const QString Path = Dir.Path(QStringLiteral("s.ini"));
-  { TVyIni Ini(Path); Ini.ReadString(S, QStringLiteral("k"), QString()); }
+  {
+    TVyIni Ini(Path);
+    Ini.ReadString(S, QStringLiteral("k"), QString());
+  }
   EXPECT_FALSE(QFile::exists(Path));
   {
     TVyIni Ini(Path);
@@ -182,7 +188,10 @@ TEST(IniLifecycle, SavesAtReleaseOnlyWhenChanged)
     Ini.SetSaveAtFree(false);
   }
   EXPECT_FALSE(QFile::exists(Path));
-  { TVyIni Ini(Path); Ini.WriteString(S, QStringLiteral("k"), QStringLiteral("v")); }
+  {
+    TVyIni Ini(Path);
+    Ini.WriteString(S, QStringLiteral("k"), QStringLiteral("v"));
+  }
   EXPECT_TRUE(TTempDir::Read(Path).startsWith("\xFF\xFE"));
   // two stores on one file don't see each other; the last save wins
   {

@@ -42,7 +42,8 @@ TEST(IntegerList, NextFreeValue)
   }
   qint32 Next;
   EXPECT_FALSE(ListOf({}, true).NextFreeValue(std::numeric_limits<qint32>::max(), Next));
-  EXPECT_FALSE(ListOf({std::numeric_limits<qint32>::max()}, true).NextFreeValue(std::numeric_limits<qint32>::max() - 1, Next));
+  EXPECT_FALSE(
+      ListOf({std::numeric_limits<qint32>::max()}, true).NextFreeValue(std::numeric_limits<qint32>::max() - 1, Next));
   try {
     ListOf({3, 1}).NextFreeValue(0, Next);
     FAIL() << "an unsorted list must raise";
@@ -137,10 +138,14 @@ TEST(IntegerList, TextForms)
     const char* Text;
     bool IgnoreIllegal;
     std::initializer_list<qint32> Expected;
-  } const Cases[] = {{"1-3,7", false, {1, 2, 3, 7}},    {"1-3,x,7", false, {1, 2, 3, 0, 7}},
-                     {"1-3,x,7", true, {1, 2, 3, 7}},    {"5,", false, {5}},
-                     {",5", false, {0, 5}},              {" 5,-5,3-1", false, {0, 0}},
-                     {"", false, {}},                    {"4-a", true, {}}};
+  } const Cases[] = {{"1-3,7", false, {1, 2, 3, 7}},
+                     {"1-3,x,7", false, {1, 2, 3, 0, 7}},
+                     {"1-3,x,7", true, {1, 2, 3, 7}},
+                     {"5,", false, {5}},
+                     {",5", false, {0, 5}},
+                     {" 5,-5,3-1", false, {0, 0}},
+                     {"", false, {}},
+                     {"4-a", true, {}}};
   for (const auto& C : Cases) {
     TIntegerList L = ListOf({99});
     L.FromString(QString::fromUtf8(C.Text), 0, C.IgnoreIllegal);

@@ -4,9 +4,9 @@
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 namespace {
 const QString A = QStringLiteral("A"), AB = QStringLiteral("A\\B");
@@ -68,21 +68,34 @@ TEST(XmlStore, FreshFileAndSavingRules)
 {
   TTempDir Dir;
   const QString Path = Dir.Path(QStringLiteral("new.xml"));
-  { TVyIni Ini(Path, sifXML); Ini.ReadString(A, QStringLiteral("k"), QString()); }
+  {
+    TVyIni Ini(Path, sifXML);
+    Ini.ReadString(A, QStringLiteral("k"), QString());
+  }
   EXPECT_FALSE(QFile::exists(Path));  // nothing changed, nothing written
-  { TVyIni Ini(Path, sifXML); Ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")); }
+  {
+    TVyIni Ini(Path, sifXML);
+    Ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+  }
   const QByteArray Xml = TTempDir::Read(Path);
   EXPECT_EQ(WellFormed(Xml), QStringLiteral("ini"));
   EXPECT_EQ(Xml.count("<section "), 1);
   // a missing folder: the facade saves nothing and no box appears
   TMessagesGuard Guard;
-  { TVyIni Ini(Dir.Path(QStringLiteral("none/x.xml")), sifXML); Ini.WriteString(A, A, A); }
+  {
+    TVyIni Ini(Dir.Path(QStringLiteral("none/x.xml")), sifXML);
+    Ini.WriteString(A, A, A);
+  }
   EXPECT_TRUE(Guard.Boxes.Shown.isEmpty());
   // a path that can't be written reports the failure once
   QDir().mkpath(Dir.Path(QStringLiteral("dir.xml")));
-  { TVyIni Ini(Dir.Path(QStringLiteral("dir.xml")), sifXML); Ini.WriteString(A, A, A); }
+  {
+    TVyIni Ini(Dir.Path(QStringLiteral("dir.xml")), sifXML);
+    Ini.WriteString(A, A, A);
+  }
   ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
-  EXPECT_TRUE(Guard.Boxes.Shown[0].Text.startsWith(QStringLiteral("Fehler beim Speichern der Konfigurationdatei:\r\n")));
+  EXPECT_TRUE(
+      Guard.Boxes.Shown[0].Text.startsWith(QStringLiteral("Fehler beim Speichern der Konfigurationdatei:\r\n")));
 }
 
 TEST(XmlStore, MalformedFilesLoadPartlyAndSaveWellFormed)
@@ -106,7 +119,9 @@ TEST(XmlStore, MalformedFilesLoadPartlyAndSaveWellFormed)
        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><ini><section name=\"S\"><k>&e;&e;&e;&e;</k></section></ini>",
        nullptr},
-      {"external entity", "<!DOCTYPE ini [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><ini><section name=\"S\"><k>&x;</k></section></ini>", nullptr},
+      {"external entity",
+       "<!DOCTYPE ini [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><ini><section name=\"S\"><k>&x;</k></section></ini>",
+       nullptr},
       {"deep nesting", Deep, ""},
       {"not xml at all", QByteArray("\xFF\xFE garbage \x00\x01", 14), ""},
       {"large", Big, ""},
@@ -138,7 +153,9 @@ TEST(XmlStore, StreamsAndText)
   QBuffer Out(&Bytes);
   Out.open(QIODevice::WriteOnly);
   Ini.SaveToStream(Out);
-  EXPECT_TRUE(Bytes.contains("Gr\xC3\xBC\xC3\x9F" "e"));
+  EXPECT_TRUE(
+      Bytes.contains("Gr\xC3\xBC\xC3\x9F"
+                     "e"));
   TVyIni Other(QString(), sifXML);
   QBuffer In(&Bytes);
   In.open(QIODevice::ReadOnly);
@@ -186,8 +203,7 @@ TEST(AllFormats, TypedValuesRoundTrip)
     }
     TVyIni Ini(Name, F);
     const QString Sx = QStringLiteral("S");
-    EXPECT_EQ(Ini.ReadString(QStringLiteral("S\\Sub"), QStringLiteral("str"), QString()),
-              QStringLiteral("Grüße, Welt"))
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("S\\Sub"), QStringLiteral("str"), QString()), QStringLiteral("Grüße, Welt"))
         << int(F);
     EXPECT_EQ(Ini.ReadInteger(Sx, QStringLiteral("1"), 0), -42) << int(F);
     EXPECT_TRUE(Ini.ReadBool(Sx, QStringLiteral("b"), false)) << int(F);

@@ -1,7 +1,7 @@
 #include "util/VYUtil.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace {
 TDateTime DT(int Y, int M, int D, int H = 0, int N = 0, int S = 0)

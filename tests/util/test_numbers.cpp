@@ -1,9 +1,9 @@
 #include "platform/IdleTime.h"
 #include "util/VYUtil.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QSet>
-#include <gtest/gtest.h>
 
 TEST(Numbers, FormatFloat)
 {
@@ -12,9 +12,17 @@ TEST(Numbers, FormatFloat)
     double Value;
     const char* Expected;
   } const Cases[] = {
-      {"0.00", 2.5, "2,50"},     {"0.00", 2.675, "2,68"},   {"0.00", -0.001, "0,00"},  {"0", 2.5, "3"},
-      {"0", -2.5, "-3"},         {",0", 1234567, "1.234.567"}, {"#,##0.00", 1234.5, "1.234,50"},
-      {"0.##", 1.5, "1,5"},      {"0.00", 0.125, "0,13"},   {"0.000", 1e-7, "0,000"},  {"0", 1e15, "1000000000000000"},
+      {"0.00", 2.5, "2,50"},
+      {"0.00", 2.675, "2,68"},
+      {"0.00", -0.001, "0,00"},
+      {"0", 2.5, "3"},
+      {"0", -2.5, "-3"},
+      {",0", 1234567, "1.234.567"},
+      {"#,##0.00", 1234.5, "1.234,50"},
+      {"0.##", 1.5, "1,5"},
+      {"0.00", 0.125, "0,13"},
+      {"0.000", 1e-7, "0,000"},
+      {"0", 1e15, "1000000000000000"},
       {"0.00", 99.995, "100,00"},
   };
   for (const auto& C : Cases)
@@ -28,8 +36,8 @@ TEST(Numbers, ParseFloatWithSeparators)
   struct {
     const char* S;
     double Expected;
-  } const Cases[] = {{"2,50", 2.5}, {"2.50", 250}, {"1.234,5", 1234.5}, {"abc", -1}, {"", -1},
-                     {"-3,25", -3.25}, {"inf", -1}, {"1,2,3", -1}, {"1e3", 1000}};
+  } const Cases[] = {{"2,50", 2.5},    {"2.50", 250}, {"1.234,5", 1234.5}, {"abc", -1},  {"", -1},
+                     {"-3,25", -3.25}, {"inf", -1},   {"1,2,3", -1},       {"1e3", 1000}};
   for (const auto& C : Cases)
     EXPECT_DOUBLE_EQ(StrToFloatDef(QString::fromUtf8(C.S), -1, QLatin1Char('.'), QLatin1Char(',')), C.Expected) << C.S;
   EXPECT_DOUBLE_EQ(StrToFloatThsdDef(QStringLiteral("1.000,5"), 0), 1000.5);
@@ -129,8 +137,9 @@ TEST(System, ShellErrorTexts)
 {
   EXPECT_EQ(GetShellExecuteError(2, QStringLiteral("/x/a.doc")),
             QStringLiteral("Die Datei wurde nicht gefunden.\r\n/x/a.doc"));
-  EXPECT_EQ(GetShellExecuteError(31, QStringLiteral("/x/a.xyz")),
-            QStringLiteral("Es wurde kein Programm gefunden, das Dateien des Typs \".xyz\" ausführen kann.\r\n/x/a.xyz"));
+  EXPECT_EQ(
+      GetShellExecuteError(31, QStringLiteral("/x/a.xyz")),
+      QStringLiteral("Es wurde kein Programm gefunden, das Dateien des Typs \".xyz\" ausführen kann.\r\n/x/a.xyz"));
   EXPECT_EQ(GetShellExecuteError(7, QStringLiteral("f")),
             QStringLiteral("Fehler 7: Datei konnte nicht ausgeführt werden.\r\nf"));
   EXPECT_EQ(GetShellExecuteError(42, QStringLiteral("f")), QString());

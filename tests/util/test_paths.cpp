@@ -1,7 +1,7 @@
 #include "util/VYUtil.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 struct TConcatCase {
   const char* Path;
@@ -12,10 +12,11 @@ struct TConcatCase {
 TEST(Paths, ConcatPath)
 {
   const TConcatCase Cases[] = {
-      {"/a", "b", "/a/b"},      {"/a", "/b", "/a/b"},     {"/a", "./b", "/a/b"},
-      {"/a/", "", "/a/"},       {"", "b", "b"},           {"/a/c", "../b", "/a/b"},
-      {"/a", "../b", "/b"},     {"/a/./c", "d", "/a/c/d"}, {"/a/b/", "../", "/a/"},
-      {"/x.y", "z.ini", "/x.y/z.ini"},
+      {"/a", "b", "/a/b"},     {"/a", "/b", "/a/b"},
+      {"/a", "./b", "/a/b"},   {"/a/", "", "/a/"},
+      {"", "b", "b"},          {"/a/c", "../b", "/a/b"},
+      {"/a", "../b", "/b"},    {"/a/./c", "d", "/a/c/d"},
+      {"/a/b/", "../", "/a/"}, {"/x.y", "z.ini", "/x.y/z.ini"},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(ConcatPath(QString::fromUtf8(C.Path), QString::fromUtf8(C.Add)), QString::fromUtf8(C.Expected))
@@ -24,7 +25,8 @@ TEST(Paths, ConcatPath)
   EXPECT_EQ(ConcatPath(QStringLiteral("/p"), QStringLiteral("Data"), QStringLiteral("Prompter/1.wav")),
             QStringLiteral("/p/Data/Prompter/1.wav"));
   // relative paths with ".." are made absolute against the current folder
-  EXPECT_EQ(ConcatPath(QStringLiteral("a"), QStringLiteral("../b")), QDir::current().absoluteFilePath(QStringLiteral("b")));
+  EXPECT_EQ(ConcatPath(QStringLiteral("a"), QStringLiteral("../b")),
+            QDir::current().absoluteFilePath(QStringLiteral("b")));
 }
 
 TEST(Paths, FileNameParts)
@@ -34,11 +36,8 @@ TEST(Paths, FileNameParts)
     const char* NoExt;
     const char* Ext;
   } const Cases[] = {
-      {"/x.y/name", "/x.y/name", ""},
-      {"a.tar.gz", "a.tar", ".gz"},
-      {"/a/b.txt", "/a/b", ".txt"},
-      {"noext", "noext", ""},
-      {".hidden", "", ".hidden"},
+      {"/x.y/name", "/x.y/name", ""}, {"a.tar.gz", "a.tar", ".gz"}, {"/a/b.txt", "/a/b", ".txt"},
+      {"noext", "noext", ""},         {".hidden", "", ".hidden"},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(DeleteFileExt(QString::fromUtf8(C.In)), QString::fromUtf8(C.NoExt)) << C.In;

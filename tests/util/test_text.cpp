@@ -1,7 +1,7 @@
 #include "util/VYUtil.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 TEST(Text, CaseInsensitiveSearches)
 {
@@ -67,9 +67,9 @@ TEST(Text, Numbers)
   struct {
     const char* S;
     bool Int;
-  } const IntCases[] = {{"12", true},         {"-12", true},  {"+7", true},        {"", false},
-                        {"1 2", false},       {" 1", false},  {"2147483647", true}, {"2147483648", false},
-                        {"-2147483648", true}, {"1.5", false}, {"$1F", true},       {"abc", false}};
+  } const IntCases[] = {{"12", true},          {"-12", true},  {"+7", true},         {"", false},
+                        {"1 2", false},        {" 1", false},  {"2147483647", true}, {"2147483648", false},
+                        {"-2147483648", true}, {"1.5", false}, {"$1F", true},        {"abc", false}};
   for (const auto& C : IntCases)
     EXPECT_EQ(IsInt(QString::fromUtf8(C.S)), C.Int) << C.S;
   EXPECT_TRUE(IsInt(QStringLiteral("1.234"), true));
@@ -98,10 +98,17 @@ TEST(Text, MaskMatching)
     bool NoExt;
     bool Match;
   } const Cases[] = {
-      {"*.jpg", "Bild.JPG", false, true},  {"*.jpg;*.png", "a.png", false, true}, {"*.jpg", "a.jpeg", false, false},
-      {"?.ini", "a.ini", false, true},     {"?.ini", "ab.ini", false, false},     {"*", "", false, true},
-      {"*.", "README", true, true},        {"*.", "README", false, false},        {"a*b*c", "aXXbYYc", false, true},
-      {"a*b*c", "aXXbYY", false, false},   {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, false},
+      {"*.jpg", "Bild.JPG", false, true},
+      {"*.jpg;*.png", "a.png", false, true},
+      {"*.jpg", "a.jpeg", false, false},
+      {"?.ini", "a.ini", false, true},
+      {"?.ini", "ab.ini", false, false},
+      {"*", "", false, true},
+      {"*.", "README", true, true},
+      {"*.", "README", false, false},
+      {"a*b*c", "aXXbYYc", false, true},
+      {"a*b*c", "aXXbYY", false, false},
+      {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, false},
   };
   for (const auto& C : Cases) {
     QStringList Masks = QString::fromUtf8(C.Masks).split(QLatin1Char(';'));
@@ -116,9 +123,9 @@ TEST(Text, VersionComparison)
     const char* V2;
     bool Newer;
   } const Cases[] = {
-      {"3.5", "3.5.1", true},  {"3.5", "3.5.0", false}, {"3.5", "3.5b", true},  {"3.10", "3.9", false},
-      {"3.9", "3.10", true},   {"3.5", "3.5", false},   {"", "1.0", true},      {"1.0", "", false},
-      {"3.5b", "3.5", false},  {"3.5a", "3.5b", true},  {"3.5B", "3.5b", false}, {"3.5.1", "3.6", true},
+      {"3.5", "3.5.1", true}, {"3.5", "3.5.0", false}, {"3.5", "3.5b", true},   {"3.10", "3.9", false},
+      {"3.9", "3.10", true},  {"3.5", "3.5", false},   {"", "1.0", true},       {"1.0", "", false},
+      {"3.5b", "3.5", false}, {"3.5a", "3.5b", true},  {"3.5B", "3.5b", false}, {"3.5.1", "3.6", true},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(Ver2GreaterVer1(QString::fromUtf8(C.V1), QString::fromUtf8(C.V2)), C.Newer) << C.V1 << " -> " << C.V2;
