@@ -13,36 +13,14 @@ MOVANTO=$(readlink -f "${1:-$ROOT/build-release/movanto}")
 shift || true
 PEERS=("$@")
 ((${#PEERS[@]})) || PEERS=(workrave rsibreak safeeyes)
-for Tool in Xvfb perf dbus-run-session xwininfo iconv; do
-  command -v "$Tool" >/dev/null || { echo "missing tool: $Tool" >&2; exit 1; }
-done
-if [ -z "${MVT_IDLE_CPU_ON_BUS:-}" ]; then
-  export MVT_IDLE_CPU_ON_BUS=1
-  ARGS=("$MOVANTO" "${PEERS[@]}")
-  ((TRAY)) && ARGS=(--tray "${ARGS[@]}")
-  exec dbus-run-session -- bash "$0" "${ARGS[@]}"
-fi
-
-WORK=$(mktemp -d /tmp/mvt-idlecpu.XXXXXX)
-PIDS=()
-cleanup() {
-  local P
-  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for N in $(seq 170 270); do
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { DISP=$N; break; }
-done
-Xvfb ":$DISP" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISP"
-for I in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-if ((TRAY)); then
-  trayer --edge bottom --align right --widthtype request --height 32 >/dev/null 2>&1 &
-  PIDS+=($!)
-fi
+. "$ROOT/tools/xsession.sh"
+MVT_MISSING_RC=1 mvt_require Xvfb perf dbus-run-session xwininfo iconv
+ARGS=("$MOVANTO" "${PEERS[@]}")
+((TRAY)) && ARGS=(--tray "${ARGS[@]}")
+mvt_on_private_bus "$0" "${ARGS[@]}"
+mvt_session_init idlecpu
+mvt_start_xvfb 1920x1080
+((TRAY)) && mvt_start_trayer
 
 # measure LABEL COMMAND...: prints LABEL, task-clock ms and context switches.
 measure() {

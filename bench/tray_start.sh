@@ -8,34 +8,13 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 MOVANTO=$(readlink -f "${1:-$ROOT/build-release/movanto}")
 RUNS=${2:-5}
-for Tool in Xvfb trayer xwininfo dbus-run-session iconv; do
-  command -v "$Tool" >/dev/null || { echo "missing tool: $Tool" >&2; exit 1; }
-done
-if [ -z "${MVT_TRAY_START_ON_BUS:-}" ]; then
-  export MVT_TRAY_START_ON_BUS=1
-  exec dbus-run-session -- bash "$0" "$@"
-fi
-
-WORK=$(mktemp -d /tmp/mvt-traystart.XXXXXX)
-PIDS=()
-cleanup() {
-  local P
-  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for N in $(seq 160 260); do
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { DISP=$N; break; }
-done
-Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISP"
-for I in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-trayer --edge bottom --align right --widthtype request --height 32 >/dev/null 2>&1 &
-PIDS+=($!)
-for I in $(seq 100); do xwininfo -root -tree | grep -q '"panel"' && break; sleep 0.1; done
-PANEL=$(xwininfo -root -tree | awk '/"panel"/{print $1; exit}')
+. "$ROOT/tools/xsession.sh"
+MVT_MISSING_RC=1 mvt_require Xvfb trayer xwininfo dbus-run-session iconv
+mvt_on_private_bus "$0" "$@"
+mvt_session_init traystart
+mvt_start_xvfb 1280x1024
+mvt_start_trayer
+PANEL=$TRAYER_WIN
 mkdir -p "$WORK/home" && mkdir -m 700 "$WORK/run"
 ENV=("PATH=$PATH" "HOME=$WORK/home" "LANG=C.UTF-8" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$WORK/run"
   "TMPDIR=$WORK" "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" "QT_QPA_PLATFORM=xcb")

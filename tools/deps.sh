@@ -33,10 +33,14 @@ ensure_packages() {
 }
 
 # Configures (once) and builds the tree in $1 with the given extra CMake options.
+# MVT_CMAKE_OPTIONS adds options of the caller's (CI: -DMVT_WERROR=ON).
 build_tree() {
   local dir=$1; shift
+  # shellcheck disable=SC2086
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$MVT_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$MVT_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" ${MVT_CMAKE_OPTIONS:-}
+  elif [ -n "${MVT_CMAKE_OPTIONS:-}" ]; then
+    cmake "$dir" ${MVT_CMAKE_OPTIONS}
   fi
   cmake --build "$dir" -j2
 }

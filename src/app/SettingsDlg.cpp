@@ -6,11 +6,9 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::make_unique<TSettings>())
@@ -110,8 +108,7 @@ void TSettingsDlg::showEvent(QShowEvent* Event)
   QDialog::showEvent(Event);
   if (Event->spontaneous())
     return;
-  if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
+  CTRL_CenterOnScreen(this);
   FormShow();
 }
 

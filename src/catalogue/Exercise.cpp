@@ -1,8 +1,8 @@
 #include "catalogue/Exercise.h"
-#include "storage/VYUtilIni.h"
 
 #include "storage/FindFile.h"
 #include "storage/Settings.h"
+#include "storage/VYUtilIni.h"
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 

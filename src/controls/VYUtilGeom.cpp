@@ -1,6 +1,8 @@
 // Placement of controls in their containers, picture fitting, points and rectangles.
 #include "controls/VYUtilWin.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
 #include <cmath>
@@ -98,3 +100,9 @@ bool PointInRect(const QPoint& P, const TRect& R)
 int RectWidth(const TRect& R) { return std::abs(R.Right - R.Left); }
 
 int RectHeight(const TRect& R) { return std::abs(R.Bottom - R.Top); }
+
+void CTRL_CenterOnScreen(QWidget* Window)
+{
+  if (const QScreen* Screen = QGuiApplication::primaryScreen())
+    Window->move(Screen->availableGeometry().center() - Window->rect().center());
+}

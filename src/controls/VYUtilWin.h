@@ -71,6 +71,8 @@ int RoundEven(double X);
 void CTRL_AlignC(QWidget* Control, QWidget* CenterContainer, int ScrollBoxBorder = 0, double LeftPercent = 0.5);
 void CTRL_AlignM(QWidget* Control, QWidget* CenterContainer, int ScrollBoxBorder = 0, double TopPercent = 0.5);
 void CTRL_AlignCM(QWidget* Control, QWidget* CenterContainer);
+// Puts a window in the middle of the primary screen's free area (without panels).
+void CTRL_CenterOnScreen(QWidget* Window);
 void CTRL_AlignCM(QWidget* Control, QWidget* CenterContainer, double TopPercent, int ScrollBoxBorder);
 bool FitImage(int OrgHeight, int OrgWidth, int MaxHeight, int MaxWidth, int& resHeight, int& resWidth, bool Shrink,
               bool Enlarge);

@@ -1,7 +1,7 @@
 #include "controls/VyHotSpotObj.h"
-#include "storage/VYUtilIni.h"
 
 #include "storage/VYList.h"
+#include "storage/VYUtilIni.h"
 #include "storage/VyIni.h"
 
 namespace {

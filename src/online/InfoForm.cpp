@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 
@@ -160,8 +159,7 @@ void TInfoForm::showEvent(QShowEvent* Event)
   if (Event->spontaneous())
     return;
   FormShow();
-  if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
+  CTRL_CenterOnScreen(this);
 }
 
 bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event)

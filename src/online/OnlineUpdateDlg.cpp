@@ -11,13 +11,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -163,8 +161,7 @@ void TOnlineUpdateDlg::showEvent(QShowEvent* Event)
   if (Event->spontaneous())
     return;
   FormShow();
-  if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
+  CTRL_CenterOnScreen(this);
 }
 
 void TOnlineUpdateDlg::FormShow()

@@ -1,7 +1,7 @@
 #include "online/VYOnlineUpdate.h"
-#include "storage/VYUtilIni.h"
 
 #include "storage/IniFiles.h"
+#include "storage/VYUtilIni.h"
 #include "util/VYUtil.h"
 
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #include "online/VyProgInfo.h"
-#include "platform/Shell.h"
 
 #include "online/InfoForm.h"
 #include "online/WishDlg.h"
 #include "platform/FileNoCase.h"
+#include "platform/Shell.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 

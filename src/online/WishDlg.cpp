@@ -1,19 +1,17 @@
 #include "online/WishDlg.h"
-#include "platform/Shell.h"
 
 #include "controls/VYUtilWin.h"
 #include "controls/VyBevel.h"
 #include "online/VyProgInfo.h"
+#include "platform/Shell.h"
 #include "util/VYUtil.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -155,8 +153,7 @@ void TWishDlg::showEvent(QShowEvent* Event)
   pBottom->setGeometry(0, kClientHeight - kBottomHeight, Width, kBottomHeight);
   Bevel1->setGeometry(0, 0, Width, 2);
   Button1->move(Width - 12 - Button1->width(), Button1->y());
-  if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
+  CTRL_CenterOnScreen(this);
 }
 
 bool TWishDlg::eventFilter(QObject* Watched, QEvent* Event)

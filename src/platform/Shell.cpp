@@ -1,8 +1,8 @@
 // Opening documents and Internet addresses through the desktop.
 #include "platform/Shell.h"
-#include "util/VYUtil.h"
 
 #include "util/VYMessages.h"
+#include "util/VYUtil.h"
 
 #include <QDesktopServices>
 #include <QDir>

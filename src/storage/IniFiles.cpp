@@ -1,6 +1,6 @@
 #include "storage/IniFiles.h"
-#include "storage/VYUtilIni.h"
 
+#include "storage/VYUtilIni.h"
 #include "util/VYUtil.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "storage/PBPathList.h"
-#include "storage/VYUtilIni.h"
 
 #include "platform/FileNoCase.h"
 #include "platform/SpecialFolders.h"
+#include "storage/VYUtilIni.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 

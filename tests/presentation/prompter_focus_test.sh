@@ -6,27 +6,36 @@
 # Usage: prompter_focus_test.sh PROBE   (exit 77 = skipped: tools missing)
 set -euo pipefail
 PROBE=$1
-. "$(dirname "$0")/xvfb_session.sh"
-start_x_session 1280x1024
+. "$(dirname "$0")/../../tools/xsession.sh"
+mvt_require Xvfb openbox xdotool xprop xwininfo
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+mvt_session_init window
+mvt_start_xvfb 1280x1024
+mvt_start_openbox
+sleep 0.5
+export QT_QPA_PLATFORM=xcb
 
 "$PROBE" typist "$WORK/typed.txt" >"$WORK/typist.log" 2>&1 &
 PIDS+=($!)
-TYPIST=$(wait_for xdotool search --name '^Typist$' && xdotool search --name '^Typist$' | head -1)
+TYPIST=$(wait_for 10 xdotool search --name '^Typist$' && xdotool search --name '^Typist$' | head -1)
 [ -n "$TYPIST" ] || fail "the typist window did not appear"
 xdotool windowactivate --sync "$TYPIST"
-wait_for test "$(xdotool getwindowfocus)" = "$TYPIST" || fail "the typist window did not get the focus"
+wait_for 10 test "$(xdotool getwindowfocus)" = "$TYPIST" || fail "the typist window did not get the focus"
 
 "$PROBE" prompter >"$WORK/prompter.log" 2>&1 &
 PROMPTER_PID=$!
 PIDS+=($PROMPTER_PID)
-wait_for xdotool search --onlyvisible --name '^Movanto$' || fail "the prompter did not appear"
+wait_for 10 xdotool search --onlyvisible --name '^Movanto$' || fail "the prompter did not appear"
 PROMPTER=$(xdotool search --onlyvisible --name '^Movanto$' | head -1)
 sleep 1
 
 FOCUS=$(xdotool getwindowfocus)
 [ "$FOCUS" = "$TYPIST" ] || fail "showing the prompter moved the focus to $FOCUS (typist $TYPIST, prompter $PROMPTER)"
 xdotool type --delay 20 "weiter"
-wait_for grep -qx "weiter" "$WORK/typed.txt" || fail "keys typed after the prompter appeared did not reach the typist"
+wait_for 10 grep -qx "weiter" "$WORK/typed.txt" || fail "keys typed after the prompter appeared did not reach the typist"
 
 GEOMETRY=$(xdotool getwindowgeometry "$PROMPTER")
 echo "$GEOMETRY" | grep -q "Position: $((1280 - 301 - 15)),15" || fail "prompter placed at: $GEOMETRY"

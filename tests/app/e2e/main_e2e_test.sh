@@ -16,28 +16,11 @@
 set -uo pipefail
 
 PROGRAM=$(readlink -f "$1")
-for Tool in Xvfb openbox trayer dunst dbus-run-session dbus-monitor xdotool xwininfo xprop iconv; do
-  command -v "$Tool" >/dev/null || { echo "skipped: $Tool is not installed"; exit 77; }
-done
-
+. "$(dirname "$0")/../../../tools/xsession.sh"
+mvt_require Xvfb openbox trayer dunst dbus-run-session dbus-monitor xdotool xwininfo xprop iconv
 # Everything below runs on a private session bus that ends with this script.
-if [ -z "${MVT_E2E_ON_PRIVATE_BUS:-}" ]; then
-  export MVT_E2E_ON_PRIVATE_BUS=1
-  exec dbus-run-session -- bash "$0" "$@"
-fi
-
-WORK=$(mktemp -d /tmp/mvt-e2e.XXXXXX)
-PIDS=()
-cleanup() {
-  local P
-  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null; done
-  sleep 0.3
-  for P in "${PIDS[@]}"; do kill -0 "$P" 2>/dev/null && kill -KILL "$P" 2>/dev/null; done
-  wait 2>/dev/null
-  if [ -n "${MVT_E2E_KEEP:-}" ]; then echo "kept: $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+mvt_on_private_bus "$0" "$@"
+mvt_session_init e2e
 
 STEP="setting up"
 step() { STEP=$*; echo "--- $STEP"; }
@@ -56,16 +39,6 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local Limit=$(($1 * 10)) I
-  shift
-  for ((I = 0; I < Limit; I++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 running() { kill -0 "$1" 2>/dev/null; }
 
 # ---------------------------------------------------------------- program copy
@@ -87,34 +60,13 @@ mkdir -m 700 "$WORK/run"
 
 # ---------------------------------------------------------------- desktop
 step "starting the desktop"
-for N in $(seq 120 220); do
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { DISP=$N; break; }
-done
-Xvfb ":$DISP" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISP"
-wait_for 30 xdotool getdisplaygeometry || fail "Xvfb did not start"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS+=($!)
-wait_for 30 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --expand true \
-  >"$WORK/trayer.log" 2>&1 &
-TRAYER_PID=$!
-PIDS+=($TRAYER_PID)
-# trayer's panel (class "trayer", name "panel") holds the embedded icons.
-wait_for 30 xdotool search --classname '^panel$' || fail "trayer did not start"
-TRAYER_WIN=$(xdotool search --classname '^panel$' | head -1)
-dunst >"$WORK/dunst.log" 2>&1 &
-PIDS+=($!)
+mvt_start_xvfb 1280x1024
+mvt_start_openbox
+mvt_start_trayer --SetDockType true --expand true
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
   >"$WORK/notifications.txt" 2>"$WORK/dbus-monitor.log" &
 PIDS+=($!)
-# Asked without starting a daemon through the bus.
-notification_daemon_up() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q 'boolean true'
-}
-wait_for 30 notification_daemon_up || fail "dunst did not take the notification service"
+mvt_start_dunst
 
 PROG_ENV=(
   "PATH=$PATH" "HOME=$HOME_DIR" "USER=$(id -un)" "LANG=C.UTF-8" "DISPLAY=$DISPLAY"

@@ -1,0 +1,106 @@
+# A private desktop for the tests and benchmarks that need a real X server:
+# sourced, it gives a work folder cleaned up on exit, a wait loop, and starts
+# Xvfb, openbox, trayer and dunst on demand. The caller may define fail()
+# (used for every failure here; the default prints and exits 1) and
+# mvt_on_private_bus re-runs the caller on a session bus of its own.
+#
+#   . tools/xsession.sh
+#   mvt_require Xvfb openbox xdotool        # exit 77 (skipped) when one is missing
+#   mvt_on_private_bus "$0" "$@"            # optional: a private D-Bus session
+#   mvt_session_init e2e                    # WORK=/tmp/mvt-e2e.XXXXXX, PIDS=()
+#   mvt_start_xvfb 1280x1024                # exports DISPLAY
+#   mvt_start_openbox; mvt_start_trayer; mvt_start_dunst
+
+# mvt_require TOOL...: skips (exit MVT_MISSING_RC, default 77) when a tool is missing.
+mvt_require() {
+  local Tool
+  for Tool in "$@"; do
+    command -v "$Tool" >/dev/null || { echo "skipped: $Tool is not installed"; exit "${MVT_MISSING_RC:-77}"; }
+  done
+}
+
+# mvt_on_private_bus SCRIPT ARGS...: runs the script again inside dbus-run-session, once.
+mvt_on_private_bus() {
+  [ -n "${MVT_ON_PRIVATE_BUS:-}" ] && return 0
+  export MVT_ON_PRIVATE_BUS=1
+  exec dbus-run-session -- bash "$@"
+}
+
+mvt_fail() {
+  if declare -F fail >/dev/null; then fail "$@"; fi
+  echo "FAIL: $*"
+  exit 1
+}
+
+# mvt_session_init NAME: a work folder and the list of started processes,
+# ended (TERM, then KILL) and removed on exit; MVT_KEEP=1 keeps the folder.
+mvt_session_init() {
+  WORK=$(mktemp -d "/tmp/mvt-$1.XXXXXX")
+  PIDS=()
+  trap mvt_session_cleanup EXIT
+  trap 'exit 130' INT TERM HUP
+}
+
+mvt_session_cleanup() {
+  local P
+  for P in "${PIDS[@]}"; do kill "$P" 2>/dev/null || true; done
+  sleep 0.3
+  for P in "${PIDS[@]}"; do kill -0 "$P" 2>/dev/null && kill -KILL "$P" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${MVT_KEEP:-}" ]; then echo "kept: $WORK"; else rm -rf "$WORK"; fi
+}
+
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local Limit=$(($1 * 10)) I
+  shift
+  for ((I = 0; I < Limit; I++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# mvt_start_xvfb WIDTHxHEIGHT: Xvfb on a display number it picks itself.
+mvt_start_xvfb() {
+  local Display=$WORK/display I
+  Xvfb -displayfd 9 -screen 0 "$1x24" -nolisten tcp 9>"$Display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  for ((I = 0; I < 300; I++)); do
+    [ -s "$Display" ] && break
+    sleep 0.1
+  done
+  [ -s "$Display" ] || mvt_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$Display")"
+  wait_for 30 xwininfo -root || mvt_fail "Xvfb does not answer"
+}
+
+mvt_start_openbox() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 30 xprop -root _NET_SUPPORTING_WM_CHECK || mvt_fail "openbox did not start"
+}
+
+# mvt_start_trayer [OPTIONS...]: an XEmbed tray at the bottom right; TRAYER_WIN
+# is its panel (class "trayer", name "panel"), which holds the embedded icons.
+mvt_start_trayer() {
+  trayer --edge bottom --align right --widthtype request --height 32 "$@" >"$WORK/trayer.log" 2>&1 &
+  TRAYER_PID=$!
+  PIDS+=($TRAYER_PID)
+  wait_for 30 mvt_trayer_panel || mvt_fail "trayer did not start"
+  TRAYER_WIN=$(mvt_trayer_panel)
+}
+
+mvt_trayer_panel() { xwininfo -root -tree | awk '/"panel"/{print $1; found=1; exit} END{exit !found}'; }
+
+# Asked without starting a daemon through the bus.
+mvt_notification_daemon_up() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q 'boolean true'
+}
+
+mvt_start_dunst() {
+  dunst >"$WORK/dunst.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 30 mvt_notification_daemon_up || mvt_fail "dunst did not take the notification service"
+}
