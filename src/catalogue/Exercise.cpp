@@ -289,7 +289,10 @@ void TExercise::SetID(const QString& Value)
 
 QString TExercise::IDFromDescriptor(const QString& DescriptorPath)
 {
-  return DeleteFileExt(DescriptorPath).replace(QLatin1Char('='), QLatin1Char('-'));
+  // The ID is a key (check marks) and a value (rotation) in the settings
+  // file: "=" would end the key early; a line break in a file name would
+  // break the file.
+  return INI_SafeText(DeleteFileExt(DescriptorPath).replace(QLatin1Char('='), QLatin1Char('-')));
 }
 
 bool TExercise::AssignTo(TPersistent& Dest) const
