@@ -310,3 +310,17 @@ TEST_F(CatalogueTest, OddFileNamesKeepTheSettingsFileValid)
   for (TExercise* E : Again)
     EXPECT_FALSE(E->Active()) << E->ID().toStdString();
 }
+
+// A descriptor's title and text are cut to what a window can show.
+TEST_F(CatalogueTest, HugeTitlesAndTextsAreCut)
+{
+  Tmp.Write(QStringLiteral("ap/a.png"), "x");
+  Tmp.Write(QStringLiteral("ap/a.ini"), "[MvtExercise]\r\nTitle=" + QByteArray(1 << 20, 'T') +
+                                            "\r\nText=" + QByteArray(1 << 20, 'x') + "\r\nCategory=Nacken\r\n");
+  TExerciseList L;
+  Load(L, QStringLiteral("ap"));
+  ASSERT_EQ(L.Count(), 1);
+  EXPECT_EQ(L[0]->Caption(), QString(300, QLatin1Char('T')) + QChar(0x2026));
+  EXPECT_EQ(L[0]->Text().size(), 32 * 1024 + 1);
+  EXPECT_EQ(L[0]->Category(), QStringLiteral("Nacken"));
+}

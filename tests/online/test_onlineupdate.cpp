@@ -9,11 +9,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <atomic>
 #include <string>
 #include <thread>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace {
 class TFakeFetcher : public TTextFetcher {
