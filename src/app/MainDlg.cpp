@@ -104,6 +104,21 @@ TExerciseList& TMainDlg::FitnessTip() { return FCatalogues->FitnessTip; }
 
 QString TMainDlg::ApplicationTitle() const { return FInfo.ProductName + QLatin1Char(' ') + FInfo.Version; }
 
+std::unique_ptr<TPBPathList> TMainDlg::CreatePaths(const TProgramInfo& Info)
+{
+  auto Paths = std::make_unique<TPBPathList>();
+  Paths->UseAppDataDir = true;
+  Paths->DirTypeLocal = sdSettingsCurrentUser;
+  Paths->DirTypeGlobal = sdSettingsCurrentUser;
+  Paths->DirTypeGlobalNew = sdSettingsCurrentUser;
+  Paths->SettingsPerInstance = false;
+  Paths->SubDirDocSettings = Info.VendorID + QLatin1Char('/') + Info.ProductName;
+  Paths->LoadFromReg(Info.MainKey);
+  return Paths;
+}
+
+QString TMainDlg::SettingsFileName() { return CreatePaths(TProgramInfo())->IniName(); }
+
 void TMainDlg::FormCreate()
 {
   StartUp = true;
@@ -117,14 +132,7 @@ void TMainDlg::FormCreate()
   };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
-  FPaths = std::make_unique<TPBPathList>();
-  FPaths->UseAppDataDir = true;
-  FPaths->DirTypeLocal = sdSettingsCurrentUser;
-  FPaths->DirTypeGlobal = sdSettingsCurrentUser;
-  FPaths->DirTypeGlobalNew = sdSettingsCurrentUser;
-  FPaths->SettingsPerInstance = false;
-  FPaths->SubDirDocSettings = FInfo.VendorID + QLatin1Char('/') + FInfo.ProductName;
-  FPaths->LoadFromReg(FInfo.MainKey);
+  FPaths = CreatePaths(FInfo);
   FSoundPlayer = CreateSoundChannel();
   AllowClose = false;
 

@@ -66,6 +66,10 @@ public:
 
   TMainDlgHooks Hooks;
   const TProgramInfo& ProgramInfo() const { return FInfo; }
+  // The settings folders of the program, and the settings file a main
+  // window would use (known before one is created).
+  static std::unique_ptr<TPBPathList> CreatePaths(const TProgramInfo& Info);
+  static QString SettingsFileName();
 
   // ---- program life
   QString ApplicationTitle() const;

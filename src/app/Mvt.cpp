@@ -13,12 +13,14 @@
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "storage/Settings.h"
+#include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -42,7 +44,8 @@ int main(int argc, char* argv[])
   SetMessageBoxHandler(&Boxes);
 
   int Result = 0;
-  if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
+  if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true,
+                           TMainDlg::SettingsFileName())) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
     DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
@@ -77,6 +80,15 @@ int main(int argc, char* argv[])
       SetMainFormVY(nullptr);
     }
     SetIdleTimeProvider(nullptr);
+  } else if (!SingleInstanceError().isEmpty()) {
+    // Never end unseen: say why, in a box and for a terminal.
+    const QString Text = QStringLiteral(
+                             "Movanto kann nicht gestartet werden, weil nicht sichergestellt werden kann, "
+                             "dass es nur einmal läuft.\r\n\r\n") +
+                         SingleInstanceError();
+    std::fprintf(stderr, "%s\n", qPrintable(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    VYMessageBox(Text, TMsgIcon::Error, TMsgButtons::Ok);
+    Result = 1;
   }
   SingleInstanceClose();
   SetMessageBoxHandler(nullptr);

@@ -13,6 +13,7 @@
 #include "util/VYUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -287,6 +288,54 @@ TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
   EXPECT_EQ(Again.Pages[TMainDlg::piActivePause].lCount->text(),
             QStringLiteral("2 von 3 Übungen für die Zeitsteuerung ausgewählt"));
   EXPECT_FALSE(Again.ShowHealthDisclaimer);
+}
+
+// One save per change: minimising writes the file, the exit after it
+// doesn't write it again.
+TEST_F(MainDlgTest, SettingsAreSavedOncePerChange)
+{
+  TMainDlg& D = Create();
+  UD_SetPosition(D.udIdleTime, 7);
+  ASSERT_TRUE(D.SettingsChanged);
+  D.SaveSettings();
+  EXPECT_FALSE(D.SettingsChanged);
+  const QString Ini = D.IniName();
+  const auto Inode = [&] {
+    struct stat St {};
+    return ::stat(QFile::encodeName(Ini).constData(), &St) == 0 ? St.st_ino : 0;
+  };
+  const auto First = Inode();  // every write makes a new file
+  ASSERT_NE(First, 0u);
+  D.SaveSettings();
+  Dlg.reset();
+  EXPECT_EQ(Inode(), First);
+}
+
+// A settings path that can't be read is announced once at start, not by
+// every part that reads it; a pipe there stays a pipe.
+TEST_F(MainDlgTest, UnreadableSettingsShowOneBox)
+{
+  const QString Dir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Brenholt/Movanto");
+  QDir().mkpath(Dir + QStringLiteral("/Settings.ini"));  // a folder in its place
+  {
+    TMessagesGuard Guard;
+    TMainDlg& D = Create();
+    D.SaveSettings();
+    EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
+  }
+  Dlg.reset();
+  QDir(Dir).removeRecursively();
+  QDir().mkpath(Dir);
+  ASSERT_EQ(mkfifo(QFile::encodeName(Dir + QStringLiteral("/Settings.ini")).constData(), 0600), 0);
+  {
+    TMessagesGuard Guard;
+    TMainDlg& D = Create();
+    UD_SetPosition(D.udIdleTime, 7);
+    D.SaveSettings();
+    Dlg.reset();
+    EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
+  }
+  EXPECT_FALSE(QFileInfo(Dir + QStringLiteral("/Settings.ini")).isFile());
 }
 
 TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
