@@ -390,6 +390,7 @@ QWidget* TMainDlg::BuildTimerPage()
             QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
   NumberRow(4, eIdleTime, udIdleTime, 2, QStringLiteral("Timer pausieren, wenn am PC"),
             QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
+  G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 4);
   G->setColumnStretch(3, 1);
   Layout->addWidget(gbTimer);
 

@@ -4,8 +4,8 @@
 // start to end. Its three concerns live in their own files:
 // MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
 // timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
-// (the lists and the page commands) and MainDlgLife.cpp (tray, minimising,
-// closing).
+// (the lists and the page commands), MainDlgLife.cpp (tray, minimising,
+// closing) and MainDlgDesktop.cpp (idle source, lock and sleep).
 
 #include "catalogue/Exercise.h"
 #include "online/VYOnlineUpdate.h"
@@ -78,6 +78,9 @@ public:
   void RestoreFromTray();
   void SessionEnding();
   bool TrayAvailable() const;
+  // Whether the desktop tells the user's idle time: if not, the timer page
+  // says so and the user is told once.
+  void SetIdleSourceKnown(bool Known);
 
   // ---- scheduler: the window's commands, forwarded to TBreakScheduler
   TBreakScheduler& Scheduler() { return *FScheduler; }
@@ -162,6 +165,7 @@ public:
   TUpDown* udExerciseIntervall = nullptr;
   QLabel* lExerciseIntervall = nullptr;
   QLabel* lAdminLocked = nullptr;
+  QLabel* lIdleUnknown = nullptr;
   QLineEdit* eEyeRelaxingAfter = nullptr;
   TUpDown* udEyeRelaxingAfter = nullptr;
   QLineEdit* eIdleTime = nullptr;
@@ -195,6 +199,7 @@ private:
   void BuildWindow();
   QWidget* BuildExercisePage(int Index);
   QWidget* BuildTimerPage();
+  QLabel* BuildIdleNotice(QWidget* Parent);
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();

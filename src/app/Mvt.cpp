@@ -19,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -56,6 +57,10 @@ int main(int argc, char* argv[])
     };
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
+    if (Idle)
+      std::fprintf(stderr, "movanto: Abwesenheit erkannt über %s\n", qPrintable(Idle->Name()));
+    else
+      std::fprintf(stderr, "movanto: keine Quelle für die Abwesenheit, der Timer zählt immer\n");
     {
       // The hooks keep plain pointers to the online dialogs: they outlive the window.
       std::optional<TOnlineDialogs> OnlineDialogs;
@@ -70,6 +75,7 @@ int main(int argc, char* argv[])
       TSessionEndWatcher SessionEnd;
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();
+      MainDlg.SetIdleSourceKnown(Idle != nullptr);
       MainDlg.StartTimer(true);
       if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
         MainDlg.show();

@@ -1,0 +1,50 @@
+// The main window at home on the desktop: the notice when the desktop tells
+// no idle time, the time away while the screen is locked or the computer
+// sleeps.
+#include "app/MainDlg.h"
+
+#include "platform/DesktopNotification.h"
+#include "storage/VyIni.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+}
+
+QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
+{
+  lIdleUnknown = new QLabel(QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: der Timer "
+                                           "läuft auch in Ihrer Abwesenheit weiter."),
+                            Parent);
+  lIdleUnknown->setObjectName(QStringLiteral("lIdleUnknown"));
+  lIdleUnknown->setWordWrap(true);
+  lIdleUnknown->hide();
+  return lIdleUnknown;
+}
+
+void TMainDlg::SetIdleSourceKnown(bool Known)
+{
+  lIdleUnknown->setVisible(!Known);
+  if (Known)
+    return;
+  TVyIni Ini(FIniName);
+  if (Ini.ReadBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), false))
+    return;
+  Ini.WriteBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), true);
+  TDesktopNotification Note;
+  Note.AppName = FInfo.ProductName;
+  Note.Title = FInfo.ProductName;
+  Note.Text = QStringLiteral(
+                  "%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
+                  "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
+                  .arg(FInfo.ProductName);
+  Note.IconName = QStringLiteral("movanto");
+  Note.TimeoutMs = 30000;
+  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
+    if (Icon)
+      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Warning, Note.TimeoutMs);
+  });
+}
