@@ -117,6 +117,7 @@ void TMainDlg::FormCreate()
   };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
+  connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
   FPaths = std::make_unique<TPBPathList>();
   FPaths->UseAppDataDir = true;
   FPaths->DirTypeLocal = sdSettingsCurrentUser;

@@ -81,6 +81,10 @@ public:
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // The screen locked or the computer asleep (TSessionAwayWatcher): the
+  // countdown stands still, an open prompter is withdrawn.
+  void SetAway(bool Away) { FScheduler->SetAway(Away); }
+  void WithdrawPrompter();
 
   // ---- scheduler: the window's commands, forwarded to TBreakScheduler
   TBreakScheduler& Scheduler() { return *FScheduler; }

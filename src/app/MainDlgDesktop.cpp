@@ -4,8 +4,10 @@
 #include "app/MainDlg.h"
 
 #include "platform/DesktopNotification.h"
+#include "presentation/Prompter.h"
 #include "storage/VyIni.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -47,4 +49,13 @@ void TMainDlg::SetIdleSourceKnown(bool Known)
     if (Icon)
       Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Warning, Note.TimeoutMs);
   });
+}
+
+void TMainDlg::WithdrawPrompter()
+{
+  // The prompter runs modally inside the scheduler's tick: closing it ends
+  // that loop; the scheduler ignores the answer and asks again later.
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (auto* Prompter = qobject_cast<TPrompterDlg*>(W); Prompter && Prompter->isVisible())
+      Prompter->reject();
 }

@@ -6,6 +6,7 @@
 #include "online/OnlineDialogs.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
+#include "platform/SessionAway.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebContentView.h"
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
                        &TMainDlg::RestoreFromTray);
+      TSessionAwayWatcher Away;
+      QObject::connect(&Away, &TSessionAwayWatcher::AwayChanged, &MainDlg, &TMainDlg::SetAway);
       TSessionEndWatcher SessionEnd;
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();

@@ -15,6 +15,7 @@ target_sources(mvt_gui PRIVATE
   platform/Shell.h platform/Shell.cpp
   platform/QtMessageBox.h platform/QtMessageBox.cpp
   platform/SessionEnd.h platform/SessionEnd.cpp
+  platform/SessionAway.h platform/SessionAway.cpp
   platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp

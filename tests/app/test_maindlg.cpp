@@ -7,6 +7,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/IdleTime.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -127,6 +130,7 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
          D.TimerTimer();
        },
        "inaktiv", "Pause", true, ""},
+      {"running, screen locked", [](TMainDlg& D) { D.SetAway(true); }, "inaktiv", "Pause", true, ""},
       {"running after \"30 min\"",
        [this](TMainDlg& D) {
          SnoozeMinutes = 30;
@@ -167,6 +171,40 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
     EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
     Dlg.reset();
   }
+}
+
+TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
+{
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+  TMainDlg& D = Create();
+  D.Hooks.ShowPrompter = {};  // the real prompter
+  bool PrompterWasUp = false;
+  QTimer::singleShot(300, &D, [&] {
+    PrompterWasUp = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget()) != nullptr;
+    D.SetAway(true);
+  });
+  D.Scheduler().SetSecondsToGo(1);
+  D.TimerTimer();  // returns once the prompter is gone
+  EXPECT_TRUE(PrompterWasUp);
+  EXPECT_TRUE(Shown.isEmpty());
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), 0) << "asked again after the return";
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
+  D.SetAway(false);
+  D.TimerTimer();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
+}
+
+TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
+{
+  TMainDlg& D = Create();
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  D.SetIdleSourceKnown(false);
+  EXPECT_FALSE(D.lIdleUnknown->isHidden());
+  TVyIni Ini(D.IniName());
+  EXPECT_TRUE(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("NoIdleSourceInfoShown"), false))
+      << "the user is told once";
+  D.SetIdleSourceKnown(true);
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
 }
 
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
