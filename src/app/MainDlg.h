@@ -25,6 +25,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -78,6 +79,14 @@ public:
   void RestoreFromTray();
   void SessionEnding();
   bool TrayAvailable() const;
+  // Every so often: a tray that appeared gets the icon, one that went away
+  // leaves the hidden window in the task bar.
+  void WatchTray();
+  bool InTray() const { return FInTray; }
+  static constexpr int kTrayWatchMs = 3000;
+  // The program's icon for notifications: the theme's name where installed,
+  // else the picture beside the program.
+  static QString ProgramIconName();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
@@ -208,6 +217,7 @@ private:
   QWidget* BuildBottomBar();
   void BuildActions();
   void BuildTray();
+  void CreateTaskIcon();
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
@@ -234,4 +244,6 @@ private:
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;
+  QTimer* FTrayWatch = nullptr;
+  bool FInTray = false;
 };

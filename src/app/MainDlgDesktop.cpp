@@ -6,11 +6,14 @@
 #include "platform/DesktopNotification.h"
 #include "presentation/Prompter.h"
 #include "storage/VyIni.h"
+#include "util/VYUtil.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
@@ -43,7 +46,7 @@ void TMainDlg::SetIdleSourceKnown(bool Known)
                   "%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
                   "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
                   .arg(FInfo.ProductName);
-  Note.IconName = QStringLiteral("movanto");
+  Note.IconName = ProgramIconName();
   Note.TimeoutMs = 30000;
   ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
     if (Icon)
@@ -58,4 +61,11 @@ void TMainDlg::WithdrawPrompter()
   for (QWidget* W : QApplication::topLevelWidgets())
     if (auto* Prompter = qobject_cast<TPrompterDlg*>(W); Prompter && Prompter->isVisible())
       Prompter->reject();
+}
+
+QString TMainDlg::ProgramIconName()
+{
+  if (QIcon::hasThemeIcon(QStringLiteral("movanto")))
+    return QStringLiteral("movanto");
+  return QUrl::fromLocalFile(AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))).toString();
 }

@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstring>
 
 namespace {
 QByteArray Descriptor(const QString& Title, const QString& Category)
@@ -169,6 +171,9 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
     else
       EXPECT_TRUE(Style.isEmpty()) << Style.toStdString();
     EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
+    if (std::strcmp(C.State, "running") == 0) {
+      EXPECT_EQ(D.TaskIcon->toolTip(), D.TrayHint()) << "the tray's hint from the first second on";
+    }
     Dlg.reset();
   }
 }
