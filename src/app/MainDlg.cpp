@@ -406,6 +406,7 @@ QWidget* TMainDlg::BuildTimerPage()
   cbShowWindowAtStart->setChecked(true);
   connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
   S->addWidget(cbShowWindowAtStart, 0, 0, 1, 2);
+  S->addWidget(BuildAutostartBox(gbStart), 2, 0, 1, 2);
   S->addWidget(WrappedLabel(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
                                            "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
                                            "Bildschirm."),

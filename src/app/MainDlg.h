@@ -94,6 +94,8 @@ public:
   // countdown stands still, an open prompter is withdrawn.
   void SetAway(bool Away) { FScheduler->SetAway(Away); }
   void WithdrawPrompter();
+  // The user's own autostart entry that "Beim Anmelden starten" writes.
+  static QString AutostartFileName() { return QStringLiteral("example.brenholt.movanto.desktop"); }
 
   // ---- scheduler: the window's commands, forwarded to TBreakScheduler
   TBreakScheduler& Scheduler() { return *FScheduler; }
@@ -185,6 +187,7 @@ public:
   TUpDown* udIdleTime = nullptr;
   TPrompterSoundGroup* rgPrompterSound = nullptr;
   QCheckBox* cbShowWindowAtStart = nullptr;
+  QCheckBox* cbAutostart = nullptr;
   QPushButton* btnShowBaloon = nullptr;
   QPushButton* btnSettings = nullptr;
   TVyHtmlLabel* lNewsletter = nullptr;
@@ -213,6 +216,8 @@ private:
   QWidget* BuildExercisePage(int Index);
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  QCheckBox* BuildAutostartBox(QWidget* Parent);
+  void cbAutostartClick();
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();

@@ -1,14 +1,18 @@
 // The main window at home on the desktop: the notice when the desktop tells
 // no idle time, the time away while the screen is locked or the computer
-// sleeps.
+// sleeps, starting at login.
 #include "app/MainDlg.h"
 
+#include "platform/Autostart.h"
 #include "platform/DesktopNotification.h"
 #include "presentation/Prompter.h"
+#include "storage/Settings.h"
 #include "storage/VyIni.h"
+#include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
@@ -68,4 +72,30 @@ QString TMainDlg::ProgramIconName()
   if (QIcon::hasThemeIcon(QStringLiteral("movanto")))
     return QStringLiteral("movanto");
   return QUrl::fromLocalFile(AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))).toString();
+}
+
+namespace {
+TAutostart Autostart() { return TAutostart(TMainDlg::AutostartFileName(), QCoreApplication::applicationFilePath()); }
+}
+
+QCheckBox* TMainDlg::BuildAutostartBox(QWidget* Parent)
+{
+  cbAutostart = new QCheckBox(QStringLiteral("Beim Anmelden starten"), Parent);
+  cbAutostart->setObjectName(QStringLiteral("cbAutostart"));
+  cbAutostart->setChecked(Autostart().Enabled());
+  if (!FSettings->AllowAutostartChange) {
+    cbAutostart->setEnabled(false);
+    cbAutostart->setToolTip(QStringLiteral("Einstellung gesperrt vom Admin."));
+  }
+  connect(cbAutostart, &QCheckBox::clicked, this, &TMainDlg::cbAutostartClick);
+  return cbAutostart;
+}
+
+void TMainDlg::cbAutostartClick()
+{
+  QString Error;
+  if (!Autostart().SetEnabled(cbAutostart->isChecked(), Error))
+    ShowErrorMsg(Error);
+  // What the desktop will do, also after a failure.
+  cbAutostart->setChecked(Autostart().Enabled());
 }

@@ -6,6 +6,7 @@ target_sources(mvt_core PRIVATE
   platform/IdleTime.h platform/IdleTime.cpp
   platform/FileNoCase.h platform/FileNoCase.cpp
   platform/AtomicFile.h platform/AtomicFile.cpp
+  platform/Autostart.h platform/Autostart.cpp
   platform/SpecialFolders.h platform/SpecialFolders.cpp
   platform/SingleInstance.h platform/SingleInstance.cpp)
 

@@ -297,6 +297,42 @@ TEST_F(MainDlgTest, RightsShapeTheTimerPage)
   EXPECT_TRUE(Shown.isEmpty());  // the right is withdrawn
 }
 
+TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
+{
+  const QString Entry =
+      qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/example.brenholt.movanto.desktop");
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(D.cbAutostart->isEnabled());
+  D.cbAutostart->click();
+  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
+  D.cbAutostart->click();
+  EXPECT_FALSE(QFile::exists(Entry));
+
+  // a folder that can't be written: a message, and the box tells the truth
+  TMessagesGuard Messages;
+  QFile::remove(Entry);
+  QDir().rmpath(QFileInfo(Entry).absolutePath());
+  QFile Blocker(QFileInfo(Entry).absolutePath());
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+  D.cbAutostart->click();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  ASSERT_EQ(Messages.Boxes.Shown.size(), 1);
+  QFile::remove(Blocker.fileName());
+}
+
+TEST_F(MainDlgTest, StartingAtLoginCanBeLockedByTheRightsFile)
+{
+  FProgram.Write(
+      QStringLiteral("SettingsA.ini"),
+      TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nAllowAutostartChange=0\r\n"), TIniEncoding::Utf16LE));
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isEnabled());
+  EXPECT_EQ(D.cbAutostart->toolTip(), QStringLiteral("Einstellung gesperrt vom Admin."));
+}
+
 TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
 {
   TMainDlg& D = Create();
