@@ -25,9 +25,10 @@ const QString kSettings = QStringLiteral("Settings");
 
 QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
 {
-  lIdleUnknown = new QLabel(QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: der Timer "
-                                           "läuft auch in Ihrer Abwesenheit weiter."),
-                            Parent);
+  lIdleUnknown = new QLabel(QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."), Parent);
+  lIdleUnknown->setToolTip(
+      QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: der Timer "
+                     "zählt auch in Ihrer Abwesenheit weiter."));
   lIdleUnknown->setObjectName(QStringLiteral("lIdleUnknown"));
   lIdleUnknown->setWordWrap(true);
   lIdleUnknown->hide();
