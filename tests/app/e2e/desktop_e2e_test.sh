@@ -7,7 +7,9 @@
 #    is in trayer's panel within a few seconds of it appearing;
 #  - stderr names the idle source in one line and says nothing else;
 #  - the hint on minimising carries the desktop entry and the program's icon;
-#  - the panel goes away: the hidden window comes back to the task bar.
+#  - the panel goes away: the hidden window comes back to the task bar;
+#  - a StatusNotifierItem host (sni_watcher.py): the item has the theme's
+#    icon name and the countdown in its tooltip from the first second.
 # Usage: desktop_e2e_test.sh PROGRAM   (exit 77 = skipped: a tool is missing)
 set -uo pipefail
 
@@ -165,4 +167,21 @@ grep -q '^movanto: Abwesenheit erkannt über X11 MIT-SCREEN-SAVER$' "$WORK/stder
   fail "the idle source is not named: $(cat "$WORK/stderr.txt")"
 Other=$(grep -v '^movanto: Abwesenheit erkannt über' "$WORK/stderr.txt")
 [ -z "$Other" ] || fail "stderr is not quiet: $Other"
+
+step "StatusNotifierItem host: icon name and tooltip"
+# The program's icon in the user's icon theme, as the package installs it system-wide.
+mkdir -p "$HOME_DIR/.local/share/icons/hicolor/48x48/apps"
+cp "$(dirname "$PROGRAM")/Data/Images/movanto_48.png" "$HOME_DIR/.local/share/icons/hicolor/48x48/apps/movanto.png"
+/usr/bin/python3 "$(dirname "$0")/sni_watcher.py" "$WORK/items.txt" >"$WORK/sni.log" 2>&1 &
+PIDS+=($!)
+wait_for 30 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+  org.freedesktop.DBus.Peer.Ping || fail "the stand-in StatusNotifierWatcher did not start"
+env -i "${PROG_ENV[@]}" "$PROGRAM" >/dev/null 2>"$WORK/stderr-2.txt" &
+MOVANTO=$!
+PIDS+=($MOVANTO)
+wait_for 30 test -s "$WORK/items.txt" || fail "no StatusNotifierItem registered"
+# read 1.5 s after the registration
+grep -qE ' movanto Movanto 3\.5 - [0-9]{2}:[0-9]{2}:[0-9]{2}$' "$WORK/items.txt" ||
+  fail "icon name or tooltip missing: $(cat "$WORK/items.txt")"
+kill -TERM "$MOVANTO"
 echo "PASS"
