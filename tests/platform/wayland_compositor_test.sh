@@ -6,6 +6,9 @@
 #   kwin: kwin_wayland --virtual on a private session bus.
 # The test program gets the socket's full path in WAYLAND_DISPLAY and in
 # MVT_WAYLAND_EXPECT the idle protocols the compositor must offer.
+# With MVT_PROGRAM set (the movanto executable), the program itself is
+# started there too (offscreen) and must name the compositor's idle protocol
+# as its source of away-time.
 # Usage: wayland_compositor_test.sh sway|kwin TESTPROGRAM [ARGS...]
 # Exit 77 = skipped: the compositor is not installed or cannot run here.
 set -uo pipefail
@@ -94,6 +97,28 @@ echo "--- $KIND runs, socket $SOCKET"
 
 WAYLAND_DISPLAY=$SOCKET MVT_WAYLAND_EXPECT=$EXPECT QT_QPA_PLATFORM=offscreen "$TEST_PROGRAM" "$@"
 RC=$?
+if [ "$RC" -eq 0 ] && [ -n "${MVT_PROGRAM:-}" ]; then
+  echo "--- the program on $KIND"
+  mkdir -p "$WORK/home" "$WORK/prog-run"
+  chmod 700 "$WORK/prog-run"
+  env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/prog-run" \
+    TMPDIR="$WORK" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$SOCKET" \
+    "$MVT_PROGRAM" >/dev/null 2>"$WORK/program.log" &
+  PROG_PID=$!
+  for _ in $(seq 150); do
+    grep -q 'Abwesenheit erkannt' "$WORK/program.log" && break
+    sleep 0.1
+  done
+  kill -TERM "$PROG_PID" 2>/dev/null
+  wait "$PROG_PID" 2>/dev/null
+  WANT="Wayland org_kde_kwin_idle"
+  [ "$EXPECT" = ext,kde ] && WANT="Wayland ext-idle-notify-v1"
+  if ! grep -qx "movanto: Abwesenheit erkannt über $WANT" "$WORK/program.log"; then
+    echo "FAIL: the program did not choose $WANT:"
+    cat "$WORK/program.log"
+    RC=1
+  fi
+fi
 if [ "$RC" -ne 0 ]; then
   echo "=== compositor.log (last 20 lines)"
   tail -n 20 "$WORK/compositor.log"
