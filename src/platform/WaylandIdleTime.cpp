@@ -69,7 +69,11 @@ TWaylandIdleTime::TWaylandIdleTime(TProtocol Wanted, int TimeoutMs, const QStrin
   }
 }
 
-TWaylandIdleTime::~TWaylandIdleTime() { Disconnect(); }
+TWaylandIdleTime::~TWaylandIdleTime()
+{
+  FReadable.reset();
+  Disconnect();
+}
 
 void TWaylandIdleTime::OnGlobal(wl_registry* Registry, quint32 Name, const char* Interface, quint32)
 {
@@ -144,7 +148,11 @@ QString TWaylandIdleTime::Name() const
 
 void TWaylandIdleTime::Disconnect()
 {
-  FReadable.reset();
+  if (FReadable) {
+    // Dispatch may run inside the notifier's own signal: it goes later.
+    FReadable->setEnabled(false);
+    FReadable.release()->deleteLater();
+  }
   if (FNotification)
     ext_idle_notification_v1_destroy(FNotification);
   if (FNotifier)
