@@ -132,6 +132,7 @@ void TMainDlg::FormCreate()
   };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
+  connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
   FPaths = CreatePaths(FInfo);
   FSoundPlayer = CreateSoundChannel();
   AllowClose = false;
@@ -398,6 +399,7 @@ QWidget* TMainDlg::BuildTimerPage()
             QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
   NumberRow(4, eIdleTime, udIdleTime, 2, QStringLiteral("Timer pausieren, wenn am PC"),
             QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
+  G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 4);
   G->setColumnStretch(3, 1);
   Layout->addWidget(gbTimer);
 
@@ -412,6 +414,7 @@ QWidget* TMainDlg::BuildTimerPage()
   cbShowWindowAtStart->setChecked(true);
   connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
   S->addWidget(cbShowWindowAtStart, 0, 0, 1, 2);
+  S->addWidget(BuildAutostartBox(gbStart), 2, 0, 1, 2);
   S->addWidget(WrappedLabel(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
                                            "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
                                            "Bildschirm."),

@@ -4,8 +4,8 @@
 // start to end. Its three concerns live in their own files:
 // MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
 // timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
-// (the lists and the page commands) and MainDlgLife.cpp (tray, minimising,
-// closing).
+// (the lists and the page commands), MainDlgLife.cpp (tray, minimising,
+// closing) and MainDlgDesktop.cpp (idle source, lock and sleep).
 
 #include "catalogue/Exercise.h"
 #include "online/VYOnlineUpdate.h"
@@ -25,6 +25,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -82,6 +83,23 @@ public:
   void RestoreFromTray();
   void SessionEnding();
   bool TrayAvailable() const;
+  // Every so often: a tray that appeared gets the icon, one that went away
+  // leaves the hidden window in the task bar.
+  void WatchTray();
+  bool InTray() const { return FInTray; }
+  static constexpr int kTrayWatchMs = 3000;
+  // The program's icon for notifications: the theme's name where installed,
+  // else the picture beside the program.
+  static QString ProgramIconName();
+  // Whether the desktop tells the user's idle time: if not, the timer page
+  // says so and the user is told once.
+  void SetIdleSourceKnown(bool Known);
+  // The screen locked or the computer asleep (TSessionAwayWatcher): the
+  // countdown stands still, an open prompter is withdrawn.
+  void SetAway(bool Away) { FScheduler->SetAway(Away); }
+  void WithdrawPrompter();
+  // The user's own autostart entry that "Beim Anmelden starten" writes.
+  static QString AutostartFileName() { return QStringLiteral("example.brenholt.movanto.desktop"); }
 
   // ---- scheduler: the window's commands, forwarded to TBreakScheduler
   TBreakScheduler& Scheduler() { return *FScheduler; }
@@ -166,12 +184,14 @@ public:
   TUpDown* udExerciseIntervall = nullptr;
   QLabel* lExerciseIntervall = nullptr;
   QLabel* lAdminLocked = nullptr;
+  QLabel* lIdleUnknown = nullptr;
   QLineEdit* eEyeRelaxingAfter = nullptr;
   TUpDown* udEyeRelaxingAfter = nullptr;
   QLineEdit* eIdleTime = nullptr;
   TUpDown* udIdleTime = nullptr;
   TPrompterSoundGroup* rgPrompterSound = nullptr;
   QCheckBox* cbShowWindowAtStart = nullptr;
+  QCheckBox* cbAutostart = nullptr;
   QPushButton* btnShowBaloon = nullptr;
   QPushButton* btnSettings = nullptr;
   TVyHtmlLabel* lNewsletter = nullptr;
@@ -199,10 +219,14 @@ private:
   void BuildWindow();
   QWidget* BuildExercisePage(int Index);
   QWidget* BuildTimerPage();
+  QLabel* BuildIdleNotice(QWidget* Parent);
+  QCheckBox* BuildAutostartBox(QWidget* Parent);
+  void cbAutostartClick();
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();
   void BuildTray();
+  void CreateTaskIcon();
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
@@ -229,4 +253,6 @@ private:
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;
+  QTimer* FTrayWatch = nullptr;
+  bool FInTray = false;
 };

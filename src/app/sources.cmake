@@ -3,4 +3,6 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgScheduler.cpp
   app/MainDlgViews.cpp
   app/MainDlgLife.cpp
+  app/MainDlgDesktop.cpp
+  app/CommandLine.h app/CommandLine.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

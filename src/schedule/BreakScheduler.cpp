@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 TBreakScheduler::TBreakScheduler(QObject* Parent) : QObject(Parent), FTimer(new QTimer(this))
 {
@@ -70,18 +72,60 @@ bool TBreakScheduler::TogglePause()
   return true;
 }
 
+quint64 TBreakScheduler::NowMs() const
+{
+  if (MonotonicMs)
+    return MonotonicMs();
+  return quint64(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+void TBreakScheduler::SetAway(bool Away)
+{
+  if (Away == FAway)
+    return;
+  FAway = Away;
+  if (Away) {
+    if (FPrompting && !FWithdrawn) {
+      FWithdrawn = true;
+      emit PrompterWithdrawn();
+    }
+    if (FIsRunning) {
+      FTimeToGoStr = QStringLiteral("inaktiv");
+      emit Ticked();
+    }
+  } else {
+    FHoldUntil = NowMs() + quint64(kPrompterHoldSeconds) * 1000u;
+  }
+}
+
+bool TBreakScheduler::PrompterHeld() const { return FAway || (FHoldUntil != 0 && NowMs() < FHoldUntil); }
+
+bool TBreakScheduler::Prompt(bool ActivePause)
+{
+  FPrompting = true;
+  FWithdrawn = false;
+  const bool Now = ShowPrompter && ShowPrompter(ActivePause, FSecondsToGo);
+  FPrompting = false;
+  if (!std::exchange(FWithdrawn, false))
+    return Now;
+  FSecondsToGo = 0;  // asked again once the user is back and the wait is over
+  return false;
+}
+
 void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
-  if (!UserAway()) {
+  if (!FAway && !UserAway()) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
   } else {
     FTimeToGoStr = QStringLiteral("inaktiv");
   }
   emit Ticked();
-  if (FSecondsToGo > 0)
+  if (FSecondsToGo > 0 || PrompterHeld())
     return;
 
   // The prompter and the exercise run modal loops: no tick may nest in them.
@@ -93,12 +137,12 @@ void TBreakScheduler::Tick()
   const bool EyeDue =
       HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {
-    if (ShowPrompter && ShowPrompter(false, FSecondsToGo)) {
+    if (Prompt(false)) {
       FActivePauseCount = 0;
       if (PlayExercise)
         PlayExercise(etEyeRelaxing);
     }
-  } else if (HasTimedActivePauses() && ShowPrompter && ShowPrompter(true, FSecondsToGo)) {
+  } else if (HasTimedActivePauses() && Prompt(true)) {
     ++FActivePauseCount;
     if (PlayExercise)
       PlayExercise(etActivePause);

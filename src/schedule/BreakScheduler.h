@@ -43,6 +43,24 @@ public:
   // desktop's idle time unless a test puts in its own.
   std::function<bool(quint32 LimitSeconds)> IdleLongerThan;
 
+  // A monotonic clock in milliseconds for the prompter's wait after the
+  // user's return; tests put in their own. Ticks never read a clock: a jump
+  // of the wall clock changes nothing, and one tick is one second.
+  std::function<quint64()> MonotonicMs;
+
+  // ---- time away that the desktop tells besides the idle time
+  // How long the prompter waits after the screen was unlocked or the
+  // computer woke up.
+  static constexpr int kPrompterHoldSeconds = 60;
+  // The screen is locked or the computer sleeps (true), or the user is back
+  // (false). Away, the countdown stands still as while the user is idle and
+  // no prompter comes; a prompter that is up is withdrawn (PrompterWithdrawn)
+  // and asked for again later. Back, the prompter waits kPrompterHoldSeconds.
+  void SetAway(bool Away);
+  bool Away() const { return FAway; }
+  // Whether a due prompter waits (away, or in the minute after the return).
+  bool PrompterHeld() const;
+
   // ---- settings
   const TSchedulerSettings& Settings() const { return FSettings; }
   // A new interval restarts the countdown at its full length.
@@ -87,9 +105,14 @@ signals:
   void StateChanged();
   // One second was counted, or the user was seen away: TimeToGoStr is new.
   void Ticked();
+  // The screen was locked while the prompter was up: the owner closes it; its
+  // answer doesn't count.
+  void PrompterWithdrawn();
 
 private:
   bool UserAway() const;
+  quint64 NowMs() const;
+  bool Prompt(bool ActivePause);
 
   TSchedulerSettings FSettings;
   QTimer* FTimer = nullptr;
@@ -98,4 +121,8 @@ private:
   int FSecondsToGo = 0;
   int FActivePauseCount = 0;
   QString FTimeToGoStr;
+  bool FAway = false;
+  bool FPrompting = false;
+  bool FWithdrawn = false;
+  quint64 FHoldUntil = 0;  // MonotonicMs; 0: no wait
 };

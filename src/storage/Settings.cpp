@@ -36,6 +36,7 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   ShowRedizarud = Ini.ReadBool(kRights, QStringLiteral("ShowRedizarud"), true);
   StartExercisesManually = Ini.ReadBool(kRights, QStringLiteral("StartExercisesManually"), true);
   MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
+  AllowAutostartChange = Ini.ReadBool(kRights, QStringLiteral("AllowAutostartChange"), true);
 }
 
 void TSettings::LoadFromIni(TCustomIniFile& Ini)

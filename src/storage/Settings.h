@@ -32,6 +32,7 @@ public:
   qint32 MinInterval = 0;
   qint32 FixedInterval = 0;
   bool ShowMainWindowInit = false;
+  bool AllowAutostartChange = true;  // users may switch starting at login on and off
   QString ActivePausePathImg;
   bool ActivePausePathImgEnabled = false;
   QString EyeRelaxingPathImg;

@@ -7,6 +7,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/IdleTime.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
@@ -15,13 +16,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstring>
 
 namespace {
 QByteArray Descriptor(const QString& Title, const QString& Category)
@@ -128,6 +133,7 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
          D.TimerTimer();
        },
        "inaktiv", "Pause", true, ""},
+      {"running, screen locked", [](TMainDlg& D) { D.SetAway(true); }, "inaktiv", "Pause", true, ""},
       {"running after \"30 min\"",
        [this](TMainDlg& D) {
          SnoozeMinutes = 30;
@@ -166,8 +172,45 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
     else
       EXPECT_TRUE(Style.isEmpty()) << Style.toStdString();
     EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
+    if (std::strcmp(C.State, "running") == 0) {
+      EXPECT_EQ(D.TaskIcon->toolTip(), D.TrayHint()) << "the tray's hint from the first second on";
+    }
     Dlg.reset();
   }
+}
+
+TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
+{
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+  TMainDlg& D = Create();
+  D.Hooks.ShowPrompter = {};  // the real prompter
+  bool PrompterWasUp = false;
+  QTimer::singleShot(300, &D, [&] {
+    PrompterWasUp = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget()) != nullptr;
+    D.SetAway(true);
+  });
+  D.Scheduler().SetSecondsToGo(1);
+  D.TimerTimer();  // returns once the prompter is gone
+  EXPECT_TRUE(PrompterWasUp);
+  EXPECT_TRUE(Shown.isEmpty());
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), 0) << "asked again after the return";
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
+  D.SetAway(false);
+  D.TimerTimer();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
+}
+
+TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
+{
+  TMainDlg& D = Create();
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  D.SetIdleSourceKnown(false);
+  EXPECT_FALSE(D.lIdleUnknown->isHidden());
+  TVyIni Ini(D.IniName());
+  EXPECT_TRUE(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("NoIdleSourceInfoShown"), false))
+      << "the user is told once";
+  D.SetIdleSourceKnown(true);
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
 }
 
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
@@ -253,6 +296,42 @@ TEST_F(MainDlgTest, RightsShapeTheTimerPage)
   D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
   D.StartSelected(TMainDlg::piActivePause);
   EXPECT_TRUE(Shown.isEmpty());  // the right is withdrawn
+}
+
+TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
+{
+  const QString Entry =
+      qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/example.brenholt.movanto.desktop");
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(D.cbAutostart->isEnabled());
+  D.cbAutostart->click();
+  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
+  D.cbAutostart->click();
+  EXPECT_FALSE(QFile::exists(Entry));
+
+  // a folder that can't be written: a message, and the box tells the truth
+  TMessagesGuard Messages;
+  QFile::remove(Entry);
+  QDir().rmpath(QFileInfo(Entry).absolutePath());
+  QFile Blocker(QFileInfo(Entry).absolutePath());
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+  D.cbAutostart->click();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  ASSERT_EQ(Messages.Boxes.Shown.size(), 1);
+  QFile::remove(Blocker.fileName());
+}
+
+TEST_F(MainDlgTest, StartingAtLoginCanBeLockedByTheRightsFile)
+{
+  FProgram.Write(
+      QStringLiteral("SettingsA.ini"),
+      TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nAllowAutostartChange=0\r\n"), TIniEncoding::Utf16LE));
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isEnabled());
+  EXPECT_EQ(D.cbAutostart->toolTip(), QStringLiteral("Einstellung gesperrt vom Admin."));
 }
 
 TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
