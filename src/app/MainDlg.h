@@ -8,6 +8,7 @@
 // closing).
 
 #include "catalogue/Exercise.h"
+#include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
 
@@ -19,6 +20,9 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -154,9 +158,11 @@ public:
   QWidget* tsTimer = nullptr;
   QLabel* Mascots[3] = {};  // iMrFeelGood, iEvi, iWilli
   QLabel* lCountDownTitle = nullptr;
-  QLabel* lCountDown = nullptr;
+  TCountdownLabel* lCountDown = nullptr;
   QFrame* shpNotRunning = nullptr;
   QToolButton* btnTogglePause = nullptr;
+  QGroupBox* gbTimer = nullptr;
+  QGroupBox* gbStart = nullptr;
   QCheckBox* cbTimerActive = nullptr;
   QLineEdit* eExerciseIntervall = nullptr;
   TUpDown* udExerciseIntervall = nullptr;
@@ -194,11 +200,23 @@ private:
   void FormCreate();
   void BuildWindow();
   QWidget* BuildExercisePage(int Index);
+  // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
+  QGroupBox* BuildTimerGroup(QWidget* Parent);
+  QGroupBox* BuildStartGroup(QWidget* Parent);
+  QLayout* BuildNewsRow(QWidget* Parent);
+  // A row of a grid: [Before] [number field with arrows] After, the field
+  // named after the row's text; returns the arrows.
+  TUpDown* AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before, const QString& After,
+                        int Min, int Max, QLabel** AfterLabel = nullptr);
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();
   void BuildTray();
+  // The design's size is the least; the window grows where the fonts in use need it.
+  void FitToContents();
+  // The countdown's width for its longest text in Font.
+  static int CountdownTextWidth(const QFont& Font);
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();

@@ -65,6 +65,9 @@ void TMainDlg::FillList(int Page)
     Item->setCheckState(0, E->Active() ? Qt::Checked : Qt::Unchecked);
     Item->setText(0, E->Caption());
     Item->setText(1, E->Category());
+    // A caption the column cuts short is read whole in the tooltip.
+    Item->setToolTip(0, E->Caption());
+    Item->setToolTip(1, E->Category());
     if (P.IsRedizarud) {
       // 58 x 58 with the picture centred and cut at the edges
       QPixmap Icon(58, 58);
@@ -83,6 +86,9 @@ void TMainDlg::FillList(int Page)
     }
     Item->setData(0, kExerciseRole, QVariant::fromValue<void*>(E));
   }
+  // The category column as wide as its longest entry (90 at least); the caption takes the rest.
+  P.ListView->resizeColumnToContents(1);
+  P.ListView->setColumnWidth(1, std::max(90, P.ListView->columnWidth(1)));
 }
 
 void TMainDlg::LoadExercises()

@@ -145,6 +145,7 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
   FixSysGuiFont(this);
+  FitButtonRow({btnUpdate, btnClose}, 13);
   lSettings->adjustSize();
   lIntervall->adjustSize();
   SetClientHeight(lSettings->y() + lSettings->height());

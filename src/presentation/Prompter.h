@@ -54,6 +54,7 @@ protected:
 
 private:
   void FormCreate();
+  void FitToFont();
 
   int FWaitMinutes = 5;
 };
