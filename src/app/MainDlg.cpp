@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -154,6 +155,12 @@ void TMainDlg::FormCreate()
   pcMain->setCurrentWidget(tsTimer);
   pcMain->setTabVisible(piRedizarud, FSettings->ShowRedizarud);
   ColorTabs->Pages().LoadFromPageControl(pcMain);
+  // The coloured strip is the tab strip (its arrows switch pages): the page
+  // control and its hidden tab bar take no part in the Tab order, which else
+  // stays held on the strip.
+  pcMain->tabBar()->setFocusPolicy(Qt::NoFocus);
+  pcMain->setFocusProxy(nullptr);
+  pcMain->setFocusPolicy(Qt::NoFocus);
 
   FIniName = FPaths->IniName();
   {

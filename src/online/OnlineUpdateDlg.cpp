@@ -84,6 +84,7 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
 
   scMain = new QScrollArea(this);
   scMain->setObjectName(QStringLiteral("scMain"));
+  scMain->setAccessibleName(QStringLiteral("Ergebnis der Suche"));
   scMain->setFrameShape(QFrame::NoFrame);
   scMain->setGeometry(150, 107, kScrollWidth, kScrollHeight);
   scMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -50,9 +50,6 @@ struct TWindowCase {
   // Run after showing: e.g. the page to look at.
   std::function<void(QWidget*)> Prepare;
   bool FullScreen = false;  // covers the screen by design: exempt from the size rule
-  // Not yet in the accessibility walk: the main window's Tab order is held
-  // on its tab strip, the update dialog's result area has no name.
-  bool KeyboardGap = false;
 };
 
 QString PlainText(QString Text)
@@ -174,8 +171,6 @@ bool Focusable(const QWidget* W)
 
 void CheckAccessibility(QWidget* Window, const TWindowCase& C)
 {
-  if (C.KeyboardGap)
-    return;
   QList<QWidget*> Wanted;
   for (QWidget* W : VisibleControls(Window))
     if (Focusable(W)) {
@@ -272,8 +267,7 @@ protected:
                            D->acTogglePauseExecute();  // the longest countdown text
                          D->ColorTabs->SetActivePageIndexFromPageControl(I);
                          D->EvVyColorTabsChange();
-                       },
-                       false, true});
+                       }});
     Cases.push_back({"Prompter", [] { return new TPrompterDlg; }, {}});
     Cases.push_back({"Einstellungen",
                      [this] {
@@ -289,9 +283,7 @@ protected:
     Cases.push_back({"Wünsche/Feedback", [this] { return new TWishDlg(ProgInfo); }, {}});
     Cases.push_back({"Update-Assistent",
                      [] { return new TOnlineUpdateDlg(nullptr, QStringLiteral("Movanto"), QStringLiteral("3.5")); },
-                     {},
-                     false,
-                     true});
+                     {}});
     return Cases;
   }
 
