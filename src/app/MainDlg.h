@@ -119,6 +119,8 @@ public:
   void MascotClick();
   void EvVyColorTabsChange();
   static QString GetHealthDisclaimer();
+  // The help window on the HTML help File (not yet shown).
+  static class QDialog* CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent = nullptr);
 
   // ---- state (public so that tests can read it)
   bool StartUp = true;

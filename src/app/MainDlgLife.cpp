@@ -88,8 +88,7 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
   Note.Title = FInfo.ProductName;
   Note.Text = QStringLiteral(
                   "Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
-                  "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
-                  "Uhr.")
+                  "minimiert haben. Sie finden das Icon im Infobereich der Taskleiste neben der Uhr.")
                   .arg(FInfo.ProductName);
   Note.IconName = QStringLiteral("dialog-information");
   Note.TimeoutMs = 60000;

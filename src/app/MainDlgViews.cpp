@@ -247,28 +247,35 @@ void TMainDlg::acHelpExecute()
     return;
   }
   if (!FHelpWindow) {
-    auto* Help = new QDialog(this);
+    QDialog* Help = CreateHelpWindow(File, FInfo.ProductName, this);
     Help->setAttribute(Qt::WA_DeleteOnClose);
-    Help->setWindowTitle(FInfo.ProductName + QStringLiteral(" – Hilfe"));
-    Help->resize(760, 600);
-    auto* Layout = new QVBoxLayout(Help);
-    auto* Browser = new QTextBrowser(Help);
-    Browser->setOpenExternalLinks(false);
-    Browser->setOpenLinks(true);
-    connect(Browser, &QTextBrowser::anchorClicked, this, [Browser](const QUrl& Url) {
-      if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
-          Url.scheme() == QLatin1String("mailto"))
-        RunURL(Url.toString());
-      else
-        Browser->setSource(Url);
-    });
-    Browser->setSource(QUrl::fromLocalFile(File));
-    Layout->addWidget(Browser);
     FHelpWindow = Help;
   }
   FHelpWindow->show();
   FHelpWindow->raise();
   FHelpWindow->activateWindow();
+}
+
+QDialog* TMainDlg::CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent)
+{
+  auto* Help = new QDialog(Parent);
+  Help->setWindowTitle(ProductName + QStringLiteral(" – Hilfe"));
+  Help->resize(760, 600);
+  auto* Layout = new QVBoxLayout(Help);
+  auto* Browser = new QTextBrowser(Help);
+  Browser->setAccessibleName(Help->windowTitle());
+  Browser->setOpenExternalLinks(false);
+  Browser->setOpenLinks(true);
+  QObject::connect(Browser, &QTextBrowser::anchorClicked, Help, [Browser](const QUrl& Url) {
+    if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
+        Url.scheme() == QLatin1String("mailto"))
+      RunURL(Url.toString());
+    else
+      Browser->setSource(Url);
+  });
+  Browser->setSource(QUrl::fromLocalFile(File));
+  Layout->addWidget(Browser);
+  return Help;
 }
 
 void TMainDlg::acAboutExecute()

@@ -176,4 +176,4 @@ void TWishDlg::btnFeedbackClick()
     RunCmd(Url);
 }
 
-void TWishDlg::btnContactClick() { FInfo.ShowAbout(QString(), this); }
+void TWishDlg::btnContactClick() { FInfo.ShowAbout(FInfo.AboutComment, this); }

@@ -35,9 +35,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <functional>
@@ -156,6 +158,9 @@ void CheckLayout(QWidget* Window, const TWindowCase& C)
             << Kids[I]->y() << " and " << Describe(Kids[J]).toStdString() << " at " << Kids[J]->x() << ","
             << Kids[J]->y();
   }
+  // Text is wrapped to the window, never read by scrolling sideways.
+  for (QTextBrowser* B : Window->findChildren<QTextBrowser*>())
+    EXPECT_FALSE(B->horizontalScrollBar()->isVisible()) << C.Name << ": horizontal scroll bar";
   if (!C.FullScreen) {
     // A title bar of 30 and a panel of 40 pixels take their share of the height.
     EXPECT_LE(Window->width(), 1366) << C.Name;
@@ -269,6 +274,12 @@ protected:
                          D->EvVyColorTabsChange();
                        }});
     Cases.push_back({"Prompter", [] { return new TPrompterDlg; }, {}});
+    Cases.push_back({"Hilfe",
+                     [] {
+                       return TMainDlg::CreateHelpWindow(QStringLiteral(MVT_SOURCE_DIR "/Hilfe/index.html"),
+                                                         QStringLiteral("Movanto"));
+                     },
+                     {}});
     Cases.push_back({"Einstellungen",
                      [this] {
                        auto* D = new TSettingsDlg;
