@@ -132,7 +132,7 @@ void TPrompterDlg::FitToFont()
   const QFontMetrics FM(font());
   int ButtonW = 49;
   for (QPushButton* B : {btnWait, Button3, Button4, Button5, Button6})
-    ButtonW = std::max(ButtonW, FM.size(Qt::TextShowMnemonic, B->text()).width() + 8);
+    ButtonW = std::max(ButtonW, FM.size(Qt::TextShowMnemonic, B->text()).width() + 6);
   const int ButtonH = std::max(25, FM.height() + 8);
   const int Gap = 6;
   const int W = std::max(FormWidth, 2 * 16 + 5 * ButtonW + 4 * Gap);

@@ -113,7 +113,7 @@ QSize TextNeeds(const QWidget* W)
     // preferred width (styles add a minimum width no text needs).
     const QSize Text = B->fontMetrics().size(Qt::TextShowMnemonic, B->text());
     const int IconW = B->icon().isNull() ? 0 : B->iconSize().width() + 4;
-    return {Text.width() + IconW + 8, Text.height() + 2};
+    return {Text.width() + IconW + 6, Text.height() + 2};
   }
   return {};
 }

@@ -56,7 +56,7 @@ TEST(Prompter, LayoutPlacementAndWindowKind)
   for (int I = 0; I < 5; ++I) {
     EXPECT_EQ(Waits[I]->text(), QString::fromLatin1(Captions[I]));
     EXPECT_EQ(Waits[I]->geometry(), QRect(16 + I * (W + 6), 232, W, 25));
-    EXPECT_GE(W, Waits[I]->fontMetrics().horizontalAdvance(Waits[I]->text()) + 8);
+    EXPECT_GE(W, Waits[I]->fontMetrics().horizontalAdvance(Waits[I]->text()) + 6);
   }
   EXPECT_LE(Waits[4]->geometry().right(), Dlg.Button1->geometry().right());
   // Title, buttons and the one-pixel black frame on the window colour.
