@@ -15,6 +15,8 @@
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -88,13 +90,28 @@ const TPageText kPageTexts[3] = {
 };
 }
 
+namespace {
+// The main window is a frame to screen readers (a plain widget would be a filler).
+QAccessibleInterface* MainDlgAccessible(const QString& ClassName, QObject* Object)
+{
+  if (ClassName == QLatin1String("TMainDlg") && Object && Object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
+  return nullptr;
+}
+}
+
 TMainDlgHooks& DefaultMainDlgHooks()
 {
   static TMainDlgHooks Hooks;
   return Hooks;
 }
 
-TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks()) { FormCreate(); }
+TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks())
+{
+  static const bool FactoryInstalled = (QAccessible::installFactory(MainDlgAccessible), true);
+  Q_UNUSED(FactoryInstalled);
+  FormCreate();
+}
 
 TMainDlg::~TMainDlg()
 {

@@ -241,7 +241,8 @@ private:
   std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
   QString FIniName;
   bool FShowMainForm = true;
-  bool FEnding = false;  // the program ends: closing asks nothing
+  bool FEnding = false;
+  bool FPlaced = false;  // centred on the screen at the first showing  // the program ends: closing asks nothing
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;

@@ -6,6 +6,7 @@
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "platform/DesktopNotification.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -47,7 +49,11 @@ void TMainDlg::BuildTray()
   TaskIcon->setContextMenu(popTray);
   connect(TaskIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
     // a left click while no modal window is open
-    if (Reason == QSystemTrayIcon::Trigger && !QApplication::activeModalWidget())
+    if (Reason != QSystemTrayIcon::Trigger)
+      return;
+    if (TPrompterDlg* Prompter = TPrompterDlg::Shown())
+      Prompter->TakeKeyboard();
+    else if (!QApplication::activeModalWidget())
       RestoreFromTray();
   });
 }
@@ -174,6 +180,11 @@ void TMainDlg::TellNoTrayOnce()
 
 void TMainDlg::RestoreFromTray()
 {
+  // With the prompter up the user comes to answer it.
+  if (TPrompterDlg* Prompter = TPrompterDlg::Shown()) {
+    Prompter->TakeKeyboard();
+    return;
+  }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   WndFromTaskIco(this);
   show();
@@ -192,6 +203,13 @@ void TMainDlg::SessionEnding()
 void TMainDlg::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
+  if (!FPlaced && !Event->spontaneous()) {
+    // Centred in the screen's free area (a panel takes its share), once:
+    // later showings come back where the user left the window.
+    FPlaced = true;
+    if (const QScreen* Screen = screen())
+      move(Screen->availableGeometry().center() - rect().center());
+  }
   for (TExercisePage& P : Pages)
     LV_MaximizeColumn(P.ListView, 0);
   if (QCoreApplication::closingDown())

@@ -389,6 +389,8 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
   View->setGeometry(FContent.Left, FContent.Top, FContent.Width, FContent.Height);
   View->lower();
   FChrome->SetBackgroundColor(Qt::black);
+  // Screen readers name the page after the exercise it shows.
+  View->setAccessibleName(Ex.Caption());
   FChrome->Load(QUrl::fromLocalFile(Ex.FileName()));
   View->show();
   return true;

@@ -10,15 +10,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int FormWidth = 301;
 constexpr int FormHeight = 275;
+constexpr int ShortestWait = 5;
+QPointer<TPrompterDlg> GShown;
 }
 
 // ---------------------------------------------------------------- prompter window
@@ -113,6 +117,39 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   FormCreate();
 }
 
+TPrompterDlg::~TPrompterDlg() = default;
+
+TPrompterDlg* TPrompterDlg::Shown() { return GShown; }
+
+void TPrompterDlg::showEvent(QShowEvent* Event)
+{
+  QDialog::showEvent(Event);
+  GShown = this;
+}
+
+void TPrompterDlg::hideEvent(QHideEvent* Event)
+{
+  if (GShown == this)
+    GShown = nullptr;
+  QDialog::hideEvent(Event);
+}
+
+void TPrompterDlg::TakeKeyboard()
+{
+  if (QWindow* W = windowHandle())
+    W->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+  raise();
+  activateWindow();
+  Button1->setAutoDefault(true);  // Enter answers "Jetzt"
+  Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TPrompterDlg::reject()
+{
+  FWaitMinutes = ShortestWait;
+  QDialog::reject();
+}
+
 void TPrompterDlg::FormCreate()
 {
   FixSysGuiFont(this);
@@ -121,7 +158,14 @@ void TPrompterDlg::FormCreate()
   const QScreen* Screen = QGuiApplication::primaryScreen();
   const QRect Geo = Screen ? Screen->geometry() : QRect(0, 0, 1024, 768);
   move(Geo.x() + Geo.width() - width() - SPC, Geo.y() + SPC);
-  FWaitMinutes = 5;
+  FWaitMinutes = ShortestWait;
+  // Turning to the program while the prompter is up gives it the keyboard;
+  // it never takes it by itself.
+  // (Another of the program's windows got the focus: the window switcher.)
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
+    if (Focus && isVisible() && Focus != windowHandle())
+      TakeKeyboard();
+  });
 }
 
 void TPrompterDlg::FitToFont()

@@ -7,6 +7,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/IdleTime.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -387,4 +389,25 @@ TEST_F(MainDlgTest, CountdownRepaintsItsDigitsAndIsReadOut)
   ASSERT_NE(A, nullptr);
   EXPECT_EQ(A->text(QAccessible::Name),
             QStringLiteral("Verbleibende Zeit bis zur nächsten Übung: ") + D.lCountDown->text());
+}
+
+// The window sits in the middle of the screen's free area and is a frame to
+// screen readers; a keyboard user turning to the program while the prompter
+// is up is sent to the prompter.
+TEST_F(MainDlgTest, CentredFrameAndRestoreGoesToThePrompter)
+{
+  TMainDlg& D = Create();
+  D.show();
+  const QRect Free = D.screen()->availableGeometry();
+  EXPECT_LE((D.geometry().center() - Free.center()).manhattanLength(), 4);
+  QAccessibleInterface* A = QAccessible::queryAccessibleInterface(&D);
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->role(), QAccessible::Window);
+
+  TPrompterDlg Prompter;
+  Prompter.show();
+  D.hide();
+  D.RestoreFromTray();
+  EXPECT_FALSE(D.isVisible());  // the prompter is answered first
+  EXPECT_EQ(Prompter.focusWidget(), Prompter.Button1);
 }

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 QColor TitleColor(const TPrompterDlg& Dlg) { return Dlg.lUebungTyp->palette().color(QPalette::WindowText); }
@@ -147,4 +149,23 @@ TEST(PrompterSound, ChoosingPlaysExceptAtStartUp)
   Group.SetItemIndex(7);  // an unknown saved value counts as the first sound
   EXPECT_EQ(Group.ItemIndex(), 0);
   SetAppDirForTesting(QString());
+}
+
+// A keyboard user who turns to the program while the prompter is up answers
+// it: the focus is on "Jetzt", Escape asks again at the shortest interval.
+TEST(Prompter, KeyboardAnswerAfterTurningToTheProgram)
+{
+  for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
+    TPrompterDlg Dlg;
+    Dlg.show();
+    EXPECT_EQ(TPrompterDlg::Shown(), &Dlg);
+    Dlg.TakeKeyboard();
+    QApplication::setActiveWindow(&Dlg);
+    EXPECT_EQ(Dlg.focusWidget(), Dlg.Button1);
+    EXPECT_FALSE(Dlg.windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    QTest::keyClick(Dlg.focusWidget(), Key);
+    EXPECT_EQ(Dlg.result(), Key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(Dlg.WaitMinutes(), 5);
+    EXPECT_EQ(TPrompterDlg::Shown(), nullptr);
+  }
 }
