@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -51,6 +52,20 @@ QIcon ImageIcon(const QString& Stem)
   for (int Size : {16, 24, 32, 48})
     Icon.addFile(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size)), QSize(Size, Size));
   return Icon;
+}
+
+// A picture of Size pixels for the screen's resolution: the file of twice the
+// size on a screen of ratio 2 and more, marked with its ratio.
+QPixmap SizedPixmap(const QString& Stem, int Size)
+{
+  if (qGuiApp->devicePixelRatio() > 1.0) {
+    QPixmap Large(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size * 2)));
+    if (!Large.isNull()) {
+      Large.setDevicePixelRatio(2.0);
+      return Large;
+    }
+  }
+  return QPixmap(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size)));
 }
 
 QLabel* WrappedLabel(const QString& Text, QWidget* Parent)
@@ -276,7 +291,7 @@ void TMainDlg::BuildWindow()
   ColorTabs->SetFontColor(Qt::white);
   QList<QPixmap> TabImages;
   for (const char* Stem : {"tab_eyerelaxing", "tab_redizarud", "tab_timer", "tab_activepause"})
-    TabImages.append(QPixmap(ImagePath(QString::fromLatin1(Stem) + QStringLiteral("_24.png"))));
+    TabImages.append(SizedPixmap(QString::fromLatin1(Stem), 24));
   ColorTabs->SetImages(TabImages);
   ColorTabs->SetTabColors(ctcBlue);
   ColorTabs->SetShowEmtpyTabsForMissingColors(false);

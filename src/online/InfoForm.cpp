@@ -74,7 +74,7 @@ TInfoForm::TInfoForm(TVyProgInfo& Info, const QString& AdditionalComment, QWidge
   iVendorLogo = new QLabel(pTop);
   iVendorLogo->setObjectName(QStringLiteral("iVendorLogo"));
   iVendorLogo->move(kColumnLeft, 16);
-  const QPixmap Logo(Info.LogoFile());
+  const QPixmap Logo = LoadPixmapDpr(Info.LogoFile());  // the "@2x" file on a HiDPI screen
   FHasLogo = !Logo.isNull();
   if (FHasLogo) {
     iVendorLogo->setPixmap(Logo);

@@ -291,7 +291,7 @@ protected:
                      },
                      {}});
     Cases.push_back({"Info über", [this] { return new TInfoForm(ProgInfo, TMainDlg::GetHealthDisclaimer()); }, {}});
-    Cases.push_back({"Wünsche/Feedback", [this] { return new TWishDlg(ProgInfo); }, {}});
+    Cases.push_back({"Wünsche-Feedback", [this] { return new TWishDlg(ProgInfo); }, {}});
     Cases.push_back({"Update-Assistent",
                      [] { return new TOnlineUpdateDlg(nullptr, QStringLiteral("Movanto"), QStringLiteral("3.5")); },
                      {}});
@@ -302,6 +302,22 @@ protected:
   void Walk(const std::function<void(QWidget*, const TWindowCase&)>& Check)
   {
     const QByteArray ShotDir = qgetenv("MVT_SHOT_DIR");
+    if (qEnvironmentVariableIsSet("MVT_SHOT_DARK")) {
+      // A dark scheme as a desktop's theme sets it, for looking at the pictures.
+      QApplication::setStyle(QStringLiteral("Fusion"));
+      QPalette Dark;
+      Dark.setColor(QPalette::Window, QColor(45, 45, 48));
+      Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+      Dark.setColor(QPalette::Base, QColor(30, 30, 32));
+      Dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+      Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+      Dark.setColor(QPalette::Button, QColor(55, 55, 60));
+      Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+      Dark.setColor(QPalette::Link, QColor(110, 170, 255));
+      Dark.setColor(QPalette::Highlight, QColor(60, 130, 220));
+      Dark.setColor(QPalette::HighlightedText, Qt::white);
+      QApplication::setPalette(Dark);
+    }
     for (int Points : {9, 10, 11}) {
       QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), Points));
       for (const TWindowCase& C : Windows()) {
