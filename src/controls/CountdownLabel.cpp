@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 class TCountdownAccessible : public QAccessibleWidget {
@@ -34,11 +35,16 @@ TCountdownLabel::TCountdownLabel(QWidget* Parent) : QWidget(Parent)
   Q_UNUSED(FactoryInstalled);
 }
 
+void TCountdownLabel::setAlignment(Qt::Alignment Value)
+{
+  FAlignment = Value;
+  update();
+}
+
 QRect TCountdownLabel::TextRect(const QString& Text) const
 {
   const QFontMetrics FM(font());
-  const int W = FM.horizontalAdvance(Text);
-  return {(width() - W) / 2, (height() - FM.height()) / 2, W, FM.height()};
+  return QStyle::alignedRect(layoutDirection(), FAlignment, QSize(FM.horizontalAdvance(Text), FM.height()), rect());
 }
 
 void TCountdownLabel::setText(const QString& Text)
@@ -82,7 +88,7 @@ void TCountdownLabel::paintEvent(QPaintEvent*)
 {
   QPainter P(this);
   P.setPen(palette().color(QPalette::WindowText));
-  P.drawText(rect(), Qt::AlignCenter, FText);
+  P.drawText(rect(), int(FAlignment), FText);
 }
 
 void TCountdownLabel::changeEvent(QEvent* Event)

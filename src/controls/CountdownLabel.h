@@ -1,6 +1,6 @@
 #pragma once
-// The countdown of the main window: a centred line of text that changes
-// every second. Only the characters that changed are repainted (a change of
+// A line of text that changes every second: the main window's countdown,
+// the exercise window's stopwatch. Only the characters that changed are repainted (a change of
 // "00:14:59" to "00:14:58" repaints one digit), and screen readers read the
 // title and the current text on request without hearing of every second.
 
@@ -14,6 +14,9 @@ public:
 
   QString text() const { return FText; }
   void setText(const QString& Text);
+  void clear() { setText(QString()); }
+  Qt::Alignment alignment() const { return FAlignment; }
+  void setAlignment(Qt::Alignment Value);
   // What the countdown counts, read out before the text.
   QString Title() const { return FTitle; }
   void SetTitle(const QString& Value) { FTitle = Value; }
@@ -32,4 +35,5 @@ private:
   QString FText;
   QString FTitle;
   QRect FLastUpdate;
+  Qt::Alignment FAlignment = Qt::AlignCenter;
 };

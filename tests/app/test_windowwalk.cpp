@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -141,6 +142,17 @@ void CheckLayout(QWidget* Window, const TWindowCase& C)
     EXPECT_GE(W->height(), Needs.height())
         << C.Name << ": too low: " << Describe(W).toStdString() << " needs " << Needs.height();
   }
+  // Nothing the user needs lies outside the window (scrolled contents and
+  // the exercise's medium aside).
+  for (QWidget* W : VisibleControls(Window)) {
+    bool Exempt = W->property("mvtBackdrop").toBool();
+    for (QWidget* P = W->parentWidget(); P && P != Window && !Exempt; P = P->parentWidget())
+      Exempt = qobject_cast<QAbstractScrollArea*>(P) != nullptr;
+    if (!Exempt) {
+      EXPECT_TRUE(Window->rect().contains(QRect(W->mapTo(Window, QPoint(0, 0)), W->size())))
+          << C.Name << ": outside the window: " << Describe(W).toStdString();
+    }
+  }
   // Siblings: the visible children of each container, the parts of Qt's own
   // composite controls aside.
   QList<QWidget*> Parents{Window};
@@ -151,6 +163,8 @@ void CheckLayout(QWidget* Window, const TWindowCase& C)
       if (auto* W = qobject_cast<QWidget*>(O);
           W && W->isVisible() && !W->isWindow() && !IsInternal(W) && W->width() > 0 && W->height() > 0)
         Kids.append(W);
+    // The exercise's medium lies under its panel and buttons by design.
+    Kids.removeIf([](QWidget* W) { return W->property("mvtBackdrop").toBool(); });
     for (int I = 0; I < Kids.size(); ++I)
       for (int J = I + 1; J < Kids.size(); ++J)
         EXPECT_FALSE(Kids[I]->geometry().intersects(Kids[J]->geometry()))
@@ -274,6 +288,46 @@ protected:
                          D->EvVyColorTabsChange();
                        }});
     Cases.push_back({"Prompter", [] { return new TPrompterDlg; }, {}});
+    // The exercise window with each kind of content, on a 4:3 and a wide screen.
+    const struct {
+      const char* Name;
+      const char* Folder;
+      const char* Stem;
+      const char* Content;
+      TExerciseType Type;
+    } Exercises[] = {
+        {"Übung-Web", "Activepause", "Schultern_Schulterblaetter", ".htm", etActivePause},
+        {"Übung-Augen", "Eyerelaxing", "Augen_20_20_20", ".htm", etEyeRelaxing},
+        {"Übung-Redizarud", "Redizarud", "Abendmeer", ".jpg", etRedizarud},
+        {"Übung-nur-Text", "Activepause", "Schultern_kreisen", ".fehlt", etActivePause},
+    };
+    for (const auto& E : Exercises)
+      for (const QSize Screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        const QString Base =
+            QStringLiteral(MVT_SOURCE_DIR "/Data/%1/%2").arg(QLatin1String(E.Folder), QLatin1String(E.Stem));
+        auto Ex = std::make_unique<TExercise>();
+        Ex->LoadFromFile(Base + QStringLiteral(".ini"), QStringLiteral("Schultern"));
+        Ex->SetFileName(Base + QLatin1String(E.Content));
+        Ex->SetExerciseType(E.Type);
+        Ex->SetTimer(E.Type != etRedizarud);
+        TExercise* Raw = Ex.get();
+        Owned.push_back(std::move(Ex));
+        TWindowCase Case{E.Name,
+                         [this, Raw, Screen] {
+                           auto* D = new TExercisesDlg;
+                           D->SetSettings(&ExerciseSettings);
+                           D->SetExercise(Raw);
+                           D->resize(Screen);
+                           return D;
+                         },
+                         [Screen](QWidget* W) {
+                           auto* D = static_cast<TExercisesDlg*>(W);
+                           D->resize(Screen);
+                           D->DisplayExercise();
+                         }};
+        Case.FullScreen = true;
+        Cases.push_back(Case);
+      }
     Cases.push_back({"Hilfe",
                      [] {
                        return TMainDlg::CreateHelpWindow(QStringLiteral(MVT_SOURCE_DIR "/Hilfe/index.html"),
@@ -334,7 +388,9 @@ protected:
           Window->grab().save(QStringLiteral("%1/%2-%3pt-x%4.png")
                                   .arg(QString::fromLocal8Bit(ShotDir), QString::fromUtf8(C.Name))
                                   .arg(Points)
-                                  .arg(Window->devicePixelRatio()));
+                                  .arg(Window->devicePixelRatio())
+                                  .replace(QStringLiteral(".png"),
+                                           QStringLiteral("-%1x%2.png").arg(Window->width()).arg(Window->height())));
         }
       }
     }
@@ -342,6 +398,8 @@ protected:
 
   TFakeIdleTime Idle;
   TVyProgInfo ProgInfo{TProgramInfo()};
+  TSettings ExerciseSettings;
+  std::vector<std::unique_ptr<TExercise>> Owned;
 };
 }
 
