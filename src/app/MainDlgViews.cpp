@@ -70,7 +70,10 @@ void TMainDlg::FillList(int Page)
     Item->setToolTip(1, E->Category());
     if (P.IsRedizarud) {
       // 58 x 58 with the picture centred and cut at the edges
-      QPixmap Icon(58, 58);
+      // Drawn in the screen's resolution, so that a large picture stays sharp on HiDPI.
+      const qreal Dpr = P.ListView->devicePixelRatioF();
+      QPixmap Icon(qRound(58 * Dpr), qRound(58 * Dpr));
+      Icon.setDevicePixelRatio(Dpr);
       Icon.fill(Qt::transparent);
       QPixmap Picture;
       const QString File = FindFileNoCase(E->IconFile());

@@ -33,11 +33,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -99,6 +101,19 @@ QSize TextNeeds(const QWidget* W)
     }
     const QSize Text = L->fontMetrics().size(Qt::TextShowMnemonic, L->text());
     return Text + QSize(L->margin() * 2 + L->indent() * 0, L->margin() * 2) + (L->size() - Contents.size());
+  }
+  if (auto* E = qobject_cast<const QLineEdit*>(W)) {
+    // A number field shows its number whole: the text, the frame and the
+    // text margins of the style.
+    if (E->text().isEmpty() || E->echoMode() != QLineEdit::Normal)
+      return {};
+    QStyleOptionFrame Option;
+    Option.initFrom(E);
+    const int Frame = 2 * E->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, E);
+    return {
+        std::min(E->fontMetrics().horizontalAdvance(E->text()), E->fontMetrics().horizontalAdvance(E->text().left(8))) +
+            Frame + 4,
+        E->fontMetrics().height()};
   }
   if (auto* L = qobject_cast<const TCountdownLabel*>(W))
     return L->fontMetrics().size(0, L->text());
@@ -212,9 +227,6 @@ void CheckAccessibility(QWidget* Window, const TWindowCase& C)
       Reached.append(F);
     QTest::keyClick(F ? F : Window, Qt::Key_Tab);
   }
-  if (qEnvironmentVariableIsSet("MVT_WALK_DEBUG"))
-    for (QWidget* W : Reached)
-      printf("  reached %s\n", qPrintable(Describe(W)));
   // Tab stops at one radio button of a group; the arrows choose among them.
   const auto RadioOfGroupReached = [&](QWidget* W) {
     auto* R = qobject_cast<QRadioButton*>(W);
