@@ -1,6 +1,7 @@
 // The main window's construction: its controls and the start sequence.
 #include "app/MainDlg.h"
 
+#include "controls/CountdownLabel.h"
 #include "controls/ListViewEdit.h"
 #include "controls/UpDown.h"
 #include "controls/VYLabel.h"
@@ -14,10 +15,13 @@
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +38,12 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kDesignWidth = 808;
+constexpr int kDesignHeight = 583;
+constexpr int kPanelWidth = 198;
+// Left and right: the panel's margins (8), the shape's (4) and its border (1).
+constexpr int kCountdownFrame = 2 * (8 + 4 + 1);
+
 QString ImagePath(const QString& Name) { return AppDirAnd(QStringLiteral("Data/Images/") + Name); }
 
 QIcon ImageIcon(const QString& Stem)
@@ -41,6 +52,20 @@ QIcon ImageIcon(const QString& Stem)
   for (int Size : {16, 24, 32, 48})
     Icon.addFile(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size)), QSize(Size, Size));
   return Icon;
+}
+
+// A picture of Size pixels for the screen's resolution: the file of twice the
+// size on a screen of ratio 2 and more, marked with its ratio.
+QPixmap SizedPixmap(const QString& Stem, int Size)
+{
+  if (qGuiApp->devicePixelRatio() > 1.0) {
+    QPixmap Large(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size * 2)));
+    if (!Large.isNull()) {
+      Large.setDevicePixelRatio(2.0);
+      return Large;
+    }
+  }
+  return QPixmap(ImagePath(QStringLiteral("%1_%2.png").arg(Stem).arg(Size)));
 }
 
 QLabel* WrappedLabel(const QString& Text, QWidget* Parent)
@@ -80,13 +105,28 @@ const TPageText kPageTexts[3] = {
 };
 }
 
+namespace {
+// The main window is a frame to screen readers (a plain widget would be a filler).
+QAccessibleInterface* MainDlgAccessible(const QString& ClassName, QObject* Object)
+{
+  if (ClassName == QLatin1String("TMainDlg") && Object && Object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
+  return nullptr;
+}
+}
+
 TMainDlgHooks& DefaultMainDlgHooks()
 {
   static TMainDlgHooks Hooks;
   return Hooks;
 }
 
-TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks()) { FormCreate(); }
+TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks())
+{
+  static const bool FactoryInstalled = (QAccessible::installFactory(MainDlgAccessible), true);
+  Q_UNUSED(FactoryInstalled);
+  FormCreate();
+}
 
 TMainDlg::~TMainDlg()
 {
@@ -148,10 +188,20 @@ void TMainDlg::FormCreate()
   CountFont.setFamily(font().family());
   lCountDown->setFont(CountFont);
   lCountDown->setFixedHeight(QFontMetrics(CountFont).height());
+  // The panel is 198 wide by design and wider where the countdown's longest text needs it.
+  const int CountWidth = std::max(kPanelWidth - kCountdownFrame, CountdownTextWidth(CountFont));
+  lCountDown->setFixedWidth(CountWidth);
+  lCountDownTitle->parentWidget()->setFixedWidth(CountWidth + kCountdownFrame);
   btnSettings->setText(QStringLiteral("Eigene Übungen einstellen..."));
   pcMain->setCurrentWidget(tsTimer);
   pcMain->setTabVisible(piRedizarud, FSettings->ShowRedizarud);
   ColorTabs->Pages().LoadFromPageControl(pcMain);
+  // The coloured strip is the tab strip (its arrows switch pages): the page
+  // control and its hidden tab bar take no part in the Tab order, which else
+  // stays held on the strip.
+  pcMain->tabBar()->setFocusPolicy(Qt::NoFocus);
+  pcMain->setFocusProxy(nullptr);
+  pcMain->setFocusPolicy(Qt::NoFocus);
 
   FIniName = FPaths->IniName();
   {
@@ -184,9 +234,30 @@ void TMainDlg::FormCreate()
     Pages[I].btnStart->setVisible(FSettings->StartExercisesManually);
     Pages[I].btnRandom->setVisible(FSettings->StartExercisesManually);
   }
+  FitToContents();
   SettingsChanged = false;
   StartUp = false;
   FScheduler->EndStartUp();
+}
+
+void TMainDlg::FitToContents()
+{
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // First the width; then the pages' wrapping texts at the width they will
+  // get (less the panel, the layout's spacing and the page frame: a few
+  // pixels too narrow rather than too wide) decide the height.
+  const QSize Hint = sizeHint();
+  const int W = std::max(kDesignWidth, Hint.width());
+  const int PageWidth = W - lCountDownTitle->parentWidget()->width() - 12;
+  int PageHeight = 0;
+  for (int I = 0; I < pcMain->count(); ++I) {
+    const QWidget* P = pcMain->widget(I);
+    PageHeight = std::max(
+        {PageHeight, P->hasHeightForWidth() ? P->heightForWidth(PageWidth) : 0, P->minimumSizeHint().height()});
+  }
+  const int Others = Hint.height() - pcMain->sizeHint().height();
+  setFixedSize(W, std::max(kDesignHeight, Others + PageHeight + 4));
 }
 
 void TMainDlg::SetupStartValues(TCustomIniFile& Ini)
@@ -213,7 +284,7 @@ void TMainDlg::BuildWindow()
 {
   setWindowTitle(ApplicationTitle());
   setWindowIcon(ImageIcon(QStringLiteral("hantel")));
-  setFixedSize(808, 583);
+  setMinimumSize(kDesignWidth, kDesignHeight);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   BuildActions();
@@ -229,7 +300,7 @@ void TMainDlg::BuildWindow()
   ColorTabs->SetFontColor(Qt::white);
   QList<QPixmap> TabImages;
   for (const char* Stem : {"tab_eyerelaxing", "tab_redizarud", "tab_timer", "tab_activepause"})
-    TabImages.append(QPixmap(ImagePath(QString::fromLatin1(Stem) + QStringLiteral("_24.png"))));
+    TabImages.append(SizedPixmap(QString::fromLatin1(Stem), 24));
   ColorTabs->SetImages(TabImages);
   ColorTabs->SetTabColors(ctcBlue);
   ColorTabs->SetShowEmtpyTabsForMissingColors(false);
@@ -249,7 +320,7 @@ void TMainDlg::BuildWindow()
   tsTimer = BuildTimerPage();
   tsTimer->setProperty("ImageIndex", 2);
   pcMain->addTab(tsTimer, ImageIcon(QStringLiteral("tab_timer")), QStringLiteral("Zeitsteuerung"));
-  pcMain->setFixedWidth(609);
+  pcMain->setMinimumWidth(609);
   Middle->addWidget(pcMain);
   Middle->addWidget(BuildRightPanel());
   Root->addLayout(Middle, 1);
@@ -309,7 +380,7 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   P.ListView->header()->setStretchLastSection(false);
   P.ListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   P.ListView->setColumnWidth(1, 90);
-  P.ListView->setFixedWidth(300);
+  P.ListView->setMinimumWidth(300);
   if (P.IsRedizarud)
     P.ListView->setIconSize(QSize(58, 58));
   P.ListView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -341,7 +412,7 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   P.btnStart = new QPushButton(QString::fromUtf8(T.Start), P.Page);
   P.btnRandom = new QPushButton(QString::fromUtf8(T.Random), P.Page);
   for (QPushButton* B : {P.btnStart, P.btnRandom}) {
-    B->setFixedSize(205, 25);
+    B->setMinimumSize(205, 25);
     Right->addWidget(B);
   }
   Right->addStretch(3);
@@ -351,123 +422,20 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   return P.Page;
 }
 
-QWidget* TMainDlg::BuildTimerPage()
-{
-  auto* Page = new QWidget;
-  auto* Layout = new QVBoxLayout(Page);
-  Layout->setContentsMargins(16, 12, 16, 12);
-  auto* Intro = new TVyHtmlLabel(Page);
-  Intro->SetText(
-      QStringLiteral("Movanto beinhaltet eine Zeitsteuerung (Timer), die alle x Minuten eine Übung startet. Eine "
-                     "Übung ist entwender eine Aktivpause oder Augenrelaxing. Diese beiden Übungsarten können oben "
-                     "über die gleichnamigen Register konfiguriert werden."));
-  Layout->addWidget(Intro);
-
-  auto* gbTimer = new QGroupBox(QStringLiteral("Timer"), Page);
-  auto* G = new QGridLayout(gbTimer);
-  cbTimerActive = new QCheckBox(QStringLiteral("Zeitsteuerung aktiv"), gbTimer);
-  connect(cbTimerActive, &QCheckBox::clicked, this, &TMainDlg::cbTimerActiveClick);
-  G->addWidget(cbTimerActive, 0, 0, 1, 4);
-  auto NumberRow = [&](int Row, QLineEdit*& Edit, TUpDown*& UpDown, int MaxLen, const QString& Before,
-                       const QString& After, int Min, int Max) -> QLabel* {
-    Edit = new QLineEdit(gbTimer);
-    Edit->setMaxLength(MaxLen);
-    Edit->setValidator(new QIntValidator(0, 999, Edit));
-    Edit->setFixedWidth(48);
-    UpDown = new TUpDown(gbTimer);
-    UpDown->SetMin(Min);
-    UpDown->SetMax(Max);
-    UpDown->SetAssociate(Edit);
-    QLineEdit* E = Edit;
-    connect(Edit, &QLineEdit::textChanged, this, [this, E] { NumberFieldChanged(E); });
-    TUpDown* U = UpDown;
-    connect(Edit, &QLineEdit::editingFinished, this, [U] { UD_EditExit(U); });
-    if (!Before.isEmpty())
-      G->addWidget(new QLabel(Before, gbTimer), Row, 0);
-    G->addWidget(Edit, Row, 1);
-    G->addWidget(UpDown, Row, 2);
-    auto* L = new QLabel(After, gbTimer);
-    G->addWidget(L, Row, 3);
-    return L;
-  };
-  lExerciseIntervall = NumberRow(1, eExerciseIntervall, udExerciseIntervall, 3, QString(),
-                                 QStringLiteral("Minuten Abstand zwischen den Übungen"), 15, 500);
-  lAdminLocked = new QLabel(QStringLiteral("Einstellung gesperrt vom Admin."), gbTimer);
-  lAdminLocked->hide();
-  G->addWidget(lAdminLocked, 2, 1, 1, 3);
-  NumberRow(3, eEyeRelaxingAfter, udEyeRelaxingAfter, 1, QString(),
-            QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
-  NumberRow(4, eIdleTime, udIdleTime, 2, QStringLiteral("Timer pausieren, wenn am PC"),
-            QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
-  G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 4);
-  G->setColumnStretch(3, 1);
-  Layout->addWidget(gbTimer);
-
-  rgPrompterSound = new TPrompterSoundGroup(Page);
-  rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());
-  connect(rgPrompterSound, &TPrompterSoundGroup::SettingsChanged, this, [this] { SettingsChanged = true; });
-  Layout->addWidget(rgPrompterSound);
-
-  auto* gbStart = new QGroupBox(QStringLiteral("Programmstart"), Page);
-  auto* S = new QGridLayout(gbStart);
-  cbShowWindowAtStart = new QCheckBox(QStringLiteral("Dieses Fenster beim Programmstart anzeigen"), gbStart);
-  cbShowWindowAtStart->setChecked(true);
-  connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
-  S->addWidget(cbShowWindowAtStart, 0, 0, 1, 2);
-  S->addWidget(BuildAutostartBox(gbStart), 2, 0, 1, 2);
-  S->addWidget(WrappedLabel(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
-                                           "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
-                                           "Bildschirm."),
-                            gbStart),
-               1, 0);
-  btnShowBaloon = new QPushButton(QStringLiteral("Zeigen"), gbStart);
-  connect(btnShowBaloon, &QPushButton::clicked, this, [this] { ShowBaloon(true); });
-  S->addWidget(btnShowBaloon, 1, 1, Qt::AlignTop);
-  Layout->addWidget(gbStart);
-
-  btnSettings = new QPushButton(acOwnExercisesSettings->text(), Page);
-  connect(btnSettings, &QPushButton::clicked, acOwnExercisesSettings, &QAction::trigger);
-  Layout->addWidget(btnSettings, 0, Qt::AlignLeft);
-
-  bvNewsletter = new QFrame(Page);
-  bvNewsletter->setFrameShape(QFrame::HLine);
-  bvNewsletter->setFrameShadow(QFrame::Sunken);
-  Layout->addWidget(bvNewsletter);
-  auto* News = new QHBoxLayout;
-  lNewsletter = new TVyHtmlLabel(Page);
-  lNewsletter->SetText(
-      QStringLiteral("Mit Movanto tuen Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
-                     "Movanto-Newsletter. Hier erfahren Sie alle Neuigkeiten rund um Movanto!"));
-  News->addWidget(lNewsletter, 1);
-  auto* NewsButtons = new QVBoxLayout;
-  btNewsletter = new QPushButton(QStringLiteral("Newsletter abonnieren..."), Page);
-  connect(btNewsletter, &QPushButton::clicked, this, &TMainDlg::btNewsletterClick);
-  btnOnlineUpdate = new QPushButton(acOnlineUpdate->text(), Page);
-  btnOnlineUpdate->setToolTip(acOnlineUpdate->toolTip());
-  connect(btnOnlineUpdate, &QPushButton::clicked, acOnlineUpdate, &QAction::trigger);
-  NewsButtons->addWidget(btNewsletter);
-  NewsButtons->addWidget(btnOnlineUpdate);
-  News->addLayout(NewsButtons);
-  Layout->addLayout(News);
-  Layout->addStretch(1);
-  return Page;
-}
-
 QWidget* TMainDlg::BuildRightPanel()
 {
   auto* Panel = new QWidget(this);
-  Panel->setFixedWidth(198);
   auto* Layout = new QVBoxLayout(Panel);
   Layout->setContentsMargins(8, 48, 8, 8);
   const char* Names[3] = {"iMrFeelGood", "iEvi", "iWilli"};
   for (int I = 0; I < 3; ++I) {
     Mascots[I] = new QLabel(Panel);
     Mascots[I]->setObjectName(QString::fromLatin1(Names[I]));
-    Mascots[I]->setPixmap(QPixmap(ImagePath(QString::fromLatin1(Names[I]) + QStringLiteral(".png"))));
+    Mascots[I]->setPixmap(LoadPixmapDpr(ImagePath(QString::fromLatin1(Names[I]) + QStringLiteral(".png"))));
     Mascots[I]->setFixedSize(153, 305);
     Mascots[I]->setAlignment(Qt::AlignCenter);
     Mascots[I]->setCursor(Qt::PointingHandCursor);
-    Mascots[I]->setAccessibleName(QString::fromLatin1(Names[I]));
+    Mascots[I]->setAccessibleName(QStringLiteral("Maskottchen (klicken für das nächste)"));
     Mascots[I]->installEventFilter(this);
     Layout->addWidget(Mascots[I], 0, Qt::AlignHCenter);
   }
@@ -477,17 +445,16 @@ QWidget* TMainDlg::BuildRightPanel()
   shpNotRunning = new QFrame(Panel);
   auto* Shape = new QVBoxLayout(shpNotRunning);
   Shape->setContentsMargins(4, 4, 4, 4);
-  lCountDown = new QLabel(Panel);
-  lCountDown->setAlignment(Qt::AlignCenter);
+  lCountDown = new TCountdownLabel(Panel);
   QFont F = lCountDown->font();
   F.setPointSize(16);
   F.setBold(true);
   lCountDown->setFont(F);
-  lCountDown->setAccessibleName(QStringLiteral("Verbleibende Zeit"));
-  // A fixed size: the text changes every second, and a label whose size may
-  // change makes the panel lay itself out anew each time.
-  const QMargins Frame = Layout->contentsMargins() + Shape->contentsMargins() + QMargins(1, 1, 1, 1);
-  lCountDown->setFixedWidth(Panel->width() - Frame.left() - Frame.right());
+  lCountDown->SetTitle(lCountDownTitle->text());
+  // A fixed size (set in FormCreate, once the fonts are final) that holds the
+  // longest text the countdown shows: the text changes every second, and a
+  // label whose size may change makes the panel lay itself out anew each time.
+  Panel->setFixedWidth(kPanelWidth);
   Shape->addWidget(lCountDown, 0, Qt::AlignCenter);
   Layout->addWidget(shpNotRunning);
   btnTogglePause = new QToolButton(Panel);
@@ -496,6 +463,16 @@ QWidget* TMainDlg::BuildRightPanel()
   Layout->addWidget(btnTogglePause, 0, Qt::AlignHCenter);
   Layout->addStretch(1);
   return Panel;
+}
+
+int TMainDlg::CountdownTextWidth(const QFont& Font)
+{
+  const QFontMetrics FM(Font);
+  int W = 0;
+  for (const QString& T : {QStringLiteral("Timer pausiert!"), QStringLiteral("Timer ist aus!"),
+                           QStringLiteral("inaktiv"), QStringLiteral("00:00:00")})
+    W = std::max(W, FM.horizontalAdvance(T));
+  return W + FM.averageCharWidth();
 }
 
 QWidget* TMainDlg::BuildBottomBar()

@@ -8,6 +8,7 @@
 // closing) and MainDlgDesktop.cpp (idle source, lock and sleep).
 
 #include "catalogue/Exercise.h"
+#include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
 
@@ -19,6 +20,9 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -137,6 +141,8 @@ public:
   void MascotClick();
   void EvVyColorTabsChange();
   static QString GetHealthDisclaimer();
+  // The help window on the HTML help File (not yet shown).
+  static class QDialog* CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent = nullptr);
 
   // ---- state (public so that tests can read it)
   bool StartUp = true;
@@ -176,9 +182,11 @@ public:
   QWidget* tsTimer = nullptr;
   QLabel* Mascots[3] = {};  // iMrFeelGood, iEvi, iWilli
   QLabel* lCountDownTitle = nullptr;
-  QLabel* lCountDown = nullptr;
+  TCountdownLabel* lCountDown = nullptr;
   QFrame* shpNotRunning = nullptr;
   QToolButton* btnTogglePause = nullptr;
+  QGroupBox* gbTimer = nullptr;
+  QGroupBox* gbStart = nullptr;
   QCheckBox* cbTimerActive = nullptr;
   QLineEdit* eExerciseIntervall = nullptr;
   TUpDown* udExerciseIntervall = nullptr;
@@ -218,15 +226,27 @@ private:
   void FormCreate();
   void BuildWindow();
   QWidget* BuildExercisePage(int Index);
+  // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
+  QGroupBox* BuildTimerGroup(QWidget* Parent);
+  QGroupBox* BuildStartGroup(QWidget* Parent);
+  QLayout* BuildNewsRow(QWidget* Parent);
+  // A row of a grid: [Before] [number field with arrows] After, the field
+  // named after the row's text; returns the arrows.
+  TUpDown* AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before, const QString& After,
+                        int Min, int Max, QLabel** AfterLabel = nullptr);
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();
   void BuildTray();
   void CreateTaskIcon();
+  // The design's size is the least; the window grows where the fonts in use need it.
+  void FitToContents();
+  // The countdown's width for its longest text in Font.
+  static int CountdownTextWidth(const QFont& Font);
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
@@ -249,7 +269,8 @@ private:
   std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
   QString FIniName;
   bool FShowMainForm = true;
-  bool FEnding = false;  // the program ends: closing asks nothing
+  bool FEnding = false;
+  bool FPlaced = false;  // centred on the screen at the first showing  // the program ends: closing asks nothing
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;

@@ -6,6 +6,7 @@
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "platform/DesktopNotification.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
@@ -17,6 +18,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -54,7 +56,11 @@ void TMainDlg::CreateTaskIcon()
   TaskIcon->setContextMenu(popTray);
   connect(TaskIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
     // a left click while no modal window is open
-    if (Reason == QSystemTrayIcon::Trigger && !QApplication::activeModalWidget())
+    if (Reason != QSystemTrayIcon::Trigger)
+      return;
+    if (TPrompterDlg* Prompter = TPrompterDlg::Shown())
+      Prompter->TakeKeyboard();
+    else if (!QApplication::activeModalWidget())
       RestoreFromTray();
   });
 }
@@ -125,8 +131,7 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
   Note.Title = FInfo.ProductName;
   Note.Text = QStringLiteral(
                   "Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
-                  "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
-                  "Uhr.")
+                  "minimiert haben. Sie finden das Icon im Infobereich der Taskleiste neben der Uhr.")
                   .arg(FInfo.ProductName);
   Note.IconName = ProgramIconName();
   Note.TimeoutMs = 60000;
@@ -214,6 +219,11 @@ void TMainDlg::TellNoTrayOnce()
 
 void TMainDlg::RestoreFromTray()
 {
+  // With the prompter up the user comes to answer it.
+  if (TPrompterDlg* Prompter = TPrompterDlg::Shown()) {
+    Prompter->TakeKeyboard();
+    return;
+  }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   WndFromTaskIco(this);
   show();
@@ -232,6 +242,13 @@ void TMainDlg::SessionEnding()
 void TMainDlg::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
+  if (!FPlaced && !Event->spontaneous()) {
+    // Centred in the screen's free area (a panel takes its share), once:
+    // later showings come back where the user left the window.
+    FPlaced = true;
+    if (const QScreen* Screen = screen())
+      move(Screen->availableGeometry().center() - rect().center());
+  }
   for (TExercisePage& P : Pages)
     LV_MaximizeColumn(P.ListView, 0);
   if (QCoreApplication::closingDown())

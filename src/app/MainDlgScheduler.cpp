@@ -17,15 +17,29 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
-QIcon ActionIcon(int Image)
+// The play (1) or pause (0) symbol in the sizes that ship. The dark pause
+// bars take the button's text colour under a dark scheme.
+QIcon ActionIcon(int Image, const QPalette& Palette)
 {
-  return QIcon(AppDirAnd(Image == 1 ? QStringLiteral("Data/Images/action_play_24.png")
-                                    : QStringLiteral("Data/Images/action_pause_24.png")));
+  const QString Stem = Image == 1 ? QStringLiteral("action_play") : QStringLiteral("action_pause");
+  const bool Tint = Image == 0 && Palette.color(QPalette::Button).lightness() < 128;
+  QIcon Icon;
+  for (int Size : {16, 24, 32, 48}) {
+    QPixmap Pixmap(AppDirAnd(QStringLiteral("Data/Images/%1_%2.png").arg(Stem).arg(Size)));
+    if (Tint && !Pixmap.isNull()) {
+      QPainter P(&Pixmap);
+      P.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      P.fillRect(Pixmap.rect(), Palette.color(QPalette::ButtonText));
+    }
+    Icon.addPixmap(Pixmap);
+  }
+  return Icon;
 }
 
 void PaintShape(QFrame* Shape, const QColor& Brush)
@@ -52,7 +66,7 @@ void TMainDlg::ShowTimerState()
   if (State == TBreakScheduler::ssCreating)
     return;
   if (State == TBreakScheduler::ssRunning) {
-    acTogglePause->setIcon(ActionIcon(0));
+    acTogglePause->setIcon(ActionIcon(0, palette()));
     acTogglePause->setText(QStringLiteral("Pause"));
     acTogglePause->setEnabled(true);
     shpNotRunning->setStyleSheet(QString());
@@ -61,12 +75,18 @@ void TMainDlg::ShowTimerState()
     FLastHintUpdate = 0;
     if (TaskIcon)
       TaskIcon->setToolTip(TrayHint());
+    lCountDown->setPalette(QPalette());  // the window's text colour
   } else {
     const bool Paused = State == TBreakScheduler::ssPaused;
-    acTogglePause->setIcon(ActionIcon(Paused ? 1 : 0));
+    acTogglePause->setIcon(ActionIcon(Paused ? 1 : 0, palette()));
     acTogglePause->setText(Paused ? QStringLiteral("Weiter") : QStringLiteral("Aus"));
     acTogglePause->setEnabled(Paused);
     PaintShape(shpNotRunning, Paused ? Qt::yellow : Qt::red);
+    // Yellow and red are the design's own colours: black text on them, also
+    // under a dark scheme.
+    QPalette Pal = lCountDown->palette();
+    Pal.setColor(QPalette::WindowText, Qt::black);
+    lCountDown->setPalette(Pal);
     lCountDown->setText(FScheduler->TimeToGoStr());
     FLastHintUpdate = 0;
     if (TaskIcon)

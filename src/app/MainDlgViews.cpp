@@ -65,9 +65,15 @@ void TMainDlg::FillList(int Page)
     Item->setCheckState(0, E->Active() ? Qt::Checked : Qt::Unchecked);
     Item->setText(0, E->Caption());
     Item->setText(1, E->Category());
+    // A caption the column cuts short is read whole in the tooltip.
+    Item->setToolTip(0, E->Caption());
+    Item->setToolTip(1, E->Category());
     if (P.IsRedizarud) {
       // 58 x 58 with the picture centred and cut at the edges
-      QPixmap Icon(58, 58);
+      // Drawn in the screen's resolution, so that a large picture stays sharp on HiDPI.
+      const qreal Dpr = P.ListView->devicePixelRatioF();
+      QPixmap Icon(qRound(58 * Dpr), qRound(58 * Dpr));
+      Icon.setDevicePixelRatio(Dpr);
       Icon.fill(Qt::transparent);
       QPixmap Picture;
       const QString File = FindFileNoCase(E->IconFile());
@@ -83,6 +89,9 @@ void TMainDlg::FillList(int Page)
     }
     Item->setData(0, kExerciseRole, QVariant::fromValue<void*>(E));
   }
+  // The category column as wide as its longest entry (90 at least); the caption takes the rest.
+  P.ListView->resizeColumnToContents(1);
+  P.ListView->setColumnWidth(1, std::max(90, P.ListView->columnWidth(1)));
 }
 
 void TMainDlg::LoadExercises()
@@ -244,28 +253,35 @@ void TMainDlg::acHelpExecute()
     return;
   }
   if (!FHelpWindow) {
-    auto* Help = new QDialog(this);
+    QDialog* Help = CreateHelpWindow(File, FInfo.ProductName, this);
     Help->setAttribute(Qt::WA_DeleteOnClose);
-    Help->setWindowTitle(FInfo.ProductName + QStringLiteral(" – Hilfe"));
-    Help->resize(760, 600);
-    auto* Layout = new QVBoxLayout(Help);
-    auto* Browser = new QTextBrowser(Help);
-    Browser->setOpenExternalLinks(false);
-    Browser->setOpenLinks(true);
-    connect(Browser, &QTextBrowser::anchorClicked, this, [Browser](const QUrl& Url) {
-      if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
-          Url.scheme() == QLatin1String("mailto"))
-        RunURL(Url.toString());
-      else
-        Browser->setSource(Url);
-    });
-    Browser->setSource(QUrl::fromLocalFile(File));
-    Layout->addWidget(Browser);
     FHelpWindow = Help;
   }
   FHelpWindow->show();
   FHelpWindow->raise();
   FHelpWindow->activateWindow();
+}
+
+QDialog* TMainDlg::CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent)
+{
+  auto* Help = new QDialog(Parent);
+  Help->setWindowTitle(ProductName + QStringLiteral(" – Hilfe"));
+  Help->resize(760, 600);
+  auto* Layout = new QVBoxLayout(Help);
+  auto* Browser = new QTextBrowser(Help);
+  Browser->setAccessibleName(Help->windowTitle());
+  Browser->setOpenExternalLinks(false);
+  Browser->setOpenLinks(true);
+  QObject::connect(Browser, &QTextBrowser::anchorClicked, Help, [Browser](const QUrl& Url) {
+    if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
+        Url.scheme() == QLatin1String("mailto"))
+      RunURL(Url.toString());
+    else
+      Browser->setSource(Url);
+  });
+  Browser->setSource(QUrl::fromLocalFile(File));
+  Layout->addWidget(Browser);
+  return Help;
 }
 
 void TMainDlg::acAboutExecute()

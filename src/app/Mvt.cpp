@@ -106,6 +106,7 @@ int main(int argc, char* argv[])
       TMainDlg MainDlg;
       TOnlineDialogs& Online = OnlineDialogs.emplace(MainDlg.ProgramInfo());
       MainDlg.Hooks.UpdateUi = &Online;
+      Online.ProgInfo.AboutComment = TMainDlg::GetHealthDisclaimer();
       MainDlg.Hooks.ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();

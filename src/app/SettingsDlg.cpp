@@ -1,6 +1,9 @@
 #include "app/SettingsDlg.h"
 
 #include "controls/VYUtilWin.h"
+
+#include <QAbstractButton>
+#include <algorithm>
 #include "controls/VyBevel.h"
 #include "platform/FolderPicker.h"
 
@@ -78,6 +81,9 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   FixSysGuiFont(this);
+  FitButtonRow({btnOK, btnCancel}, 8);
+  for (TFolderRow& Row : FRows)
+    Row.Check->resize(Row.Check->width(), std::clamp(Row.Check->fontMetrics().height(), 17, 20));
 }
 
 TSettingsDlg::~TSettingsDlg() = default;
@@ -88,7 +94,8 @@ void TSettingsDlg::MakeRow(int Index, QGroupBox* Group, int Top, const QString& 
   TFolderRow Row{new QCheckBox(Caption, Group), new QLineEdit(Group), new QPushButton(QStringLiteral("..."), Group),
                  Path, Enabled};
   Row.Check->setObjectName(QStringLiteral("cb") + Name);
-  Row.Check->setGeometry(10, Top, CheckWidth ? CheckWidth : 497, 17);
+  // 17 high by design, up to the 20 above the field where the font needs it.
+  Row.Check->setGeometry(10, Top, CheckWidth ? CheckWidth : 497, std::clamp(Row.Check->fontMetrics().height(), 17, 20));
   Row.Edit->setObjectName(QStringLiteral("e") + Name);
   Row.Edit->setGeometry(10, Top + 20, 497, 23);
   Row.Edit->setAccessibleName(QStringLiteral("Ordner für ") + Caption);

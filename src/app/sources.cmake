@@ -5,4 +5,5 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgLife.cpp
   app/MainDlgDesktop.cpp
   app/CommandLine.h app/CommandLine.cpp
+  app/MainDlgTimerPage.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

@@ -4,22 +4,39 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QStyleOption>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
-// Screen readers hear a spin control with the current position as its value.
+// Screen readers hear a spin control with the current position as its value,
+// named after the field it belongs to.
 class TUpDownAccessible : public QAccessibleWidget {
 public:
   explicit TUpDownAccessible(QWidget* W) : QAccessibleWidget(W, QAccessible::SpinBox) {}
   QString text(QAccessible::Text T) const override
   {
+    auto* U = static_cast<TUpDown*>(widget());
     if (T == QAccessible::Value)
-      return QString::number(static_cast<TUpDown*>(widget())->Position());
+      return QString::number(U->Position());
+    if (T == QAccessible::Name && widget()->accessibleName().isEmpty() && U->Associate()) {
+      if (QAccessibleInterface* A = QAccessible::queryAccessibleInterface(U->Associate())) {
+        const QString Field = A->text(QAccessible::Name);
+        if (!Field.isEmpty())
+          return Field + QStringLiteral(": Auf/Ab");
+      }
+    }
+    if (T == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return QStringLiteral("Auf/Ab");
     return QAccessibleWidget::text(T);
   }
 };
@@ -30,26 +47,69 @@ QAccessibleInterface* AccessibleFactory(const QString& ClassName, QObject* Objec
     return new TUpDownAccessible(static_cast<QWidget*>(Object));
   return nullptr;
 }
+
+int Digits(int Value) { return int(QString::number(std::abs(Value)).size()); }
 }
 
 TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent)
 {
   static const bool FactoryInstalled = (QAccessible::installFactory(AccessibleFactory), true);
   Q_UNUSED(FactoryInstalled);
+  // The keys work in the associate, which has the focus; the arrows are for the mouse.
   setFocusPolicy(Qt::NoFocus);
-  setAccessibleName(QStringLiteral("Auf/Ab"));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  FRepeat = new QTimer(this);
+  connect(FRepeat, &QTimer::timeout, this, [this] {
+    FRepeat->setInterval(60);
+    Step(FPressed);
+  });
 }
 
 void TUpDown::SetMin(int Value)
 {
   FMin = Value;
   FPosition = std::max(FPosition, FMin);
+  ApplyRange();
 }
 
 void TUpDown::SetMax(int Value)
 {
   FMax = Value;
   FPosition = std::min(FPosition, FMax);
+  ApplyRange();
+}
+
+QString TUpDown::RangeText() const { return QStringLiteral("Erlaubt: %1 bis %2").arg(FMin).arg(FMax); }
+
+void TUpDown::SetAssociate(QWidget* Value)
+{
+  if (FAssociate)
+    FAssociate->removeEventFilter(this);
+  if (FEdit)
+    FEdit->disconnect(this);
+  FAssociate = Value;
+  FEdit = qobject_cast<QLineEdit*>(Value);
+  if (FAssociate)
+    FAssociate->installEventFilter(this);
+  if (FEdit)
+    connect(FEdit, &QLineEdit::editingFinished, this, &TUpDown::FixAssociate);
+  ApplyRange();
+  updateGeometry();
+}
+
+void TUpDown::ApplyRange()
+{
+  if (!FEdit)
+    return;
+  // Digits only, one more than the largest number has: a number too large is
+  // taken as typed and set to the maximum with a hint, not cut off unseen.
+  const int Width = std::max(Digits(FMin), Digits(FMax)) + 1;
+  const QString Sign = FMin < 0 ? QStringLiteral("-?") : QString();
+  delete FEdit->validator();
+  FEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("%1[0-9]{0,%2}").arg(Sign).arg(Width)), FEdit));
+  FEdit->setMaxLength(Width + (FMin < 0 ? 1 : 0));
+  FEdit->setToolTip(RangeText());
 }
 
 bool TUpDown::ParseAssociate(int& Value) const
@@ -85,7 +145,7 @@ QString TUpDown::PositionText(int Value) const
 void TUpDown::Step(int Delta)
 {
   const int Old = Position();
-  SetPosition(Old + (Delta > 0 ? FIncrement : -FIncrement));
+  SetPosition(Old + Delta * FIncrement);
   if (auto* Edit = qobject_cast<QLineEdit*>(FAssociate))
     Edit->setText(PositionText(FPosition));
   else if (auto* Combo = qobject_cast<QComboBox*>(FAssociate); Combo && Combo->isEditable())
@@ -94,7 +154,49 @@ void TUpDown::Step(int Delta)
     emit Changed(FPosition);
 }
 
-QSize TUpDown::sizeHint() const { return {17, 23}; }
+bool TUpDown::FixAssociate()
+{
+  FLastHint.clear();
+  if (!FEdit)
+    return false;
+  int Value;
+  if (ParseAssociate(Value))
+    return false;
+  const int Old = FPosition;
+  QString Text = FEdit->text().trimmed();
+  if (FThousands)
+    Text.remove(FormatSettings().ThousandSeparator);
+  int Typed;
+  if (TryStrToInt(Text, Typed)) {
+    SetPosition(Typed);
+    FLastHint = QStringLiteral("%1 liegt außerhalb des erlaubten Bereichs (%2 bis %3). Eingestellt ist jetzt %4.")
+                    .arg(Typed)
+                    .arg(FMin)
+                    .arg(FMax)
+                    .arg(FPosition);
+  } else {
+    FLastHint = QStringLiteral("Bitte eine Zahl von %1 bis %2 eingeben. Eingestellt bleibt %3.")
+                    .arg(FMin)
+                    .arg(FMax)
+                    .arg(FPosition);
+  }
+  FEdit->setText(PositionText(FPosition));
+  if (FEdit->isVisible()) {
+    QApplication::beep();
+    QToolTip::showText(FEdit->mapToGlobal(QPoint(0, FEdit->height())), FLastHint, FEdit);
+  }
+  if (FPosition != Old)
+    emit Changed(FPosition);
+  return true;
+}
+
+QSize TUpDown::sizeHint() const
+{
+  // As high as the field beside it, wide enough for two arrows that can be hit.
+  const int H = FAssociate ? FAssociate->sizeHint().height() : fontMetrics().height() + 8;
+  const int W = std::max(16, fontMetrics().height());
+  return {W, H};
+}
 
 void TUpDown::paintEvent(QPaintEvent*)
 {
@@ -117,16 +219,49 @@ void TUpDown::paintEvent(QPaintEvent*)
 
 void TUpDown::mousePressEvent(QMouseEvent* Event)
 {
-  if (Event->button() != Qt::LeftButton)
+  if (Event->button() != Qt::LeftButton || !isEnabled())
     return QWidget::mousePressEvent(Event);
   FPressed = Event->position().y() < height() / 2 ? 1 : -1;
   Step(FPressed);
+  FRepeat->start(400);
   update();
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent* Event)
 {
   FPressed = 0;
+  FRepeat->stop();
   update();
   QWidget::mouseReleaseEvent(Event);
+}
+
+void TUpDown::wheelEvent(QWheelEvent* Event)
+{
+  const int Delta = Event->angleDelta().y();
+  if (Delta == 0 || !isEnabled())
+    return QWidget::wheelEvent(Event);
+  Step(Delta > 0 ? 1 : -1);
+  Event->accept();
+}
+
+bool TUpDown::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FAssociate && FEdit && FEdit->isEnabled() && !FEdit->isReadOnly()) {
+    if (Event->type() == QEvent::KeyPress) {
+      const int Key = static_cast<QKeyEvent*>(Event)->key();
+      const int Delta = Key == Qt::Key_Up         ? 1
+                        : Key == Qt::Key_Down     ? -1
+                        : Key == Qt::Key_PageUp   ? 10
+                        : Key == Qt::Key_PageDown ? -10
+                                                  : 0;
+      if (Delta != 0) {
+        Step(Delta);
+        return true;
+      }
+    } else if (Event->type() == QEvent::Wheel && FEdit->hasFocus()) {
+      wheelEvent(static_cast<QWheelEvent*>(Event));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }

@@ -206,11 +206,12 @@ void TVYLabel::paintEvent(QPaintEvent* Event)
   QLabel::paintEvent(Event);
   if (!hasFocus())
     return;
+  // A clear mark, not the style's faint dotted one: a frame in the
+  // scheme's highlight colour, two pixels wide.
   QPainter P(this);
-  QStyleOptionFocusRect Option;
-  Option.initFrom(this);
-  Option.rect = contentsRect();
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Option, &P, this);
+  QPen Pen(palette().color(QPalette::Highlight), 2);
+  P.setPen(Pen);
+  P.drawRect(QRectF(contentsRect()).adjusted(1, 1, -1, -1));
 }
 
 void TVYLabel::contextMenuEvent(QContextMenuEvent* Event)

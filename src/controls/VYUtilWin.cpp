@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -122,8 +124,9 @@ void WndFromTaskIco(QWidget* Form)
 
 void GetSysGuiFont(QFont& Font)
 {
-  // The desktop's general font is what the platform theme hands to every application.
-  const QFont Sys = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  // The desktop's general font is what the platform theme hands to every
+  // application as its default font (qt6ct, the desktop's theme plug-in).
+  const QFont Sys = QGuiApplication::font();
   Font.setFamily(Sys.family());
   SetSize(Font, Sys);
   Font.setBold(Sys.bold());
@@ -143,6 +146,37 @@ void FontSetNameSize(const QFont& Source, QWidget* Dest)
   QFont F = Dest->font();
   FontSetNameSize(Source, F);
   Dest->setFont(F);
+}
+
+QPixmap LoadPixmapDpr(const QString& File, double Dpr)
+{
+  if (Dpr <= 0)
+    Dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+  if (Dpr > 1.0) {
+    const qsizetype Dot = File.lastIndexOf(QLatin1Char('.'));
+    const QString Hi = Dot < 0 ? File + QStringLiteral("@2x") : File.left(Dot) + QStringLiteral("@2x") + File.mid(Dot);
+    QPixmap Pixmap(Hi);
+    if (!Pixmap.isNull()) {
+      Pixmap.setDevicePixelRatio(2.0);
+      return Pixmap;
+    }
+  }
+  return QPixmap(File);
+}
+
+void FitButtonRow(const QList<QAbstractButton*>& Buttons, int Gap)
+{
+  if (Buttons.isEmpty())
+    return;
+  int Right = Buttons.last()->geometry().right();
+  for (qsizetype I = Buttons.size() - 1; I >= 0; --I) {
+    QAbstractButton* B = Buttons[I];
+    const QFontMetrics FM(B->font());
+    const int W = std::max(B->width(), FM.horizontalAdvance(QString(B->text()).remove(QLatin1Char('&'))) + 16);
+    const int H = std::max(B->height(), FM.height() + 6);
+    B->setGeometry(Right - W + 1, B->y(), W, H);
+    Right = B->x() - Gap - 1;
+  }
 }
 
 void FixSysGuiFont(QWidget* Form)

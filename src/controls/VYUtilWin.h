@@ -27,6 +27,8 @@ class QAbstractButton;
 class QFont;
 class QImage;
 class QObject;
+class QPixmap;
+class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -49,6 +51,15 @@ void FixSysGuiFont(QWidget* Form);
 void FontSetNameSize(const QFont& Source, QWidget* Dest);
 void FontSetNameSize(const QFont& Source, QFont& Dest);
 bool SetActiveControl(QWidget* Form, QWidget* Control);
+
+// A picture file for screens with Dpr device pixels per pixel (0: the
+// largest ratio of the screens): the "@2x" file beside it when the ratio
+// asks for it and one ships, marked with its ratio, else the file itself.
+QPixmap LoadPixmapDpr(const QString& File, double Dpr = 0);
+// Widens (and heightens) the buttons of a row placed by hand whose captions
+// the font in use doesn't fit, keeping the row's right edge: the buttons are
+// placed right to left, Gap apart, in the order given.
+void FitButtonRow(const QList<QAbstractButton*>& Buttons, int Gap);
 
 bool IsWindowedControl(const QWidget* Control);
 bool IsPanel(const QWidget* Control);

@@ -189,6 +189,7 @@ void TVyHtmlLabel::SetAutoSize(TAutoSize Value)
     return;
   FAutoSize = Value;
   UpdateAutoSize();
+  updateGeometry();
 }
 
 void TVyHtmlLabel::SetTransparent(bool Value)
@@ -277,6 +278,7 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
   Layout();
   FLayingOut = false;
   UpdateAutoSize();
+  updateGeometry();
   update();
   if (QAccessible::isActive()) {
     QAccessibleEvent E(this, QAccessible::NameChanged);
@@ -285,6 +287,23 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
 }
 
 void TVyHtmlLabel::Layout() { FDoc->setTextWidth(std::max(1, width() - 2 * FMarginWidth)); }
+
+QSize TVyHtmlLabel::sizeHint() const
+{
+  if (FAutoSize != azHeight || FDoc->isEmpty())
+    return {150, 150};
+  const int W = std::max(width(), 150);
+  return {W, heightForWidth(W)};
+}
+
+int TVyHtmlLabel::heightForWidth(int Width) const
+{
+  if (FAutoSize != azHeight || FDoc->isEmpty())
+    return QWidget::heightForWidth(Width);
+  std::unique_ptr<QTextDocument> Doc(FDoc->clone());
+  Doc->setTextWidth(std::max(1, Width - 2 * FMarginWidth));
+  return int(std::ceil(Doc->size().height())) + 2 * FMarginHeight;
+}
 
 void TVyHtmlLabel::UpdateAutoSize()
 {

@@ -71,7 +71,11 @@ public:
   int ParseCount() const { return FParseCount; }
   QTextDocument* Document() const { return FDoc.get(); }
   QString PlainText() const;
-  QSize sizeHint() const override { return {150, 150}; }
+  // With automatic height the label takes part in layouts as a text that
+  // wraps: its height follows the width it gets.
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return FAutoSize == azHeight; }
+  int heightForWidth(int Width) const override;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;

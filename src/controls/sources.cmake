@@ -6,6 +6,7 @@ target_sources(mvt_gui PRIVATE
   controls/ListItem.h controls/ListItem.cpp
   controls/VyHotSpotObj.h controls/VyHotSpotObj.cpp
   controls/VyHotSpotImage.h controls/VyHotSpotImage.cpp
+  controls/CountdownLabel.h controls/CountdownLabel.cpp
   controls/DxCustomControl.h controls/DxCustomControl.cpp
   controls/VYButton.h controls/VYButton.cpp controls/VYButtonPaint.cpp
   controls/VyHTMLLabel.h controls/VyHTMLLabel.cpp

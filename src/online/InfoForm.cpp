@@ -60,14 +60,20 @@ TInfoForm::TInfoForm(TVyProgInfo& Info, const QString& AdditionalComment, QWidge
   pTop = new QWidget(this);
   pTop->setObjectName(QStringLiteral("pTop"));
   pTop->setAutoFillBackground(true);
+  // The logo and the black product name are drawn for a light ground: under
+  // a dark scheme the top panel keeps a white one.
   QPalette TopPal = pTop->palette();
-  TopPal.setColor(QPalette::Window, TopPal.color(QPalette::Base));
+  TopPal.setColor(QPalette::Window,
+                  TopPal.color(QPalette::Base).lightness() < 128 ? QColor(Qt::white) : TopPal.color(QPalette::Base));
+  TopPal.setColor(QPalette::WindowText, TopPal.color(QPalette::Base).lightness() < 128
+                                            ? QColor(Qt::black)
+                                            : TopPal.color(QPalette::WindowText));
   pTop->setPalette(TopPal);
 
   iVendorLogo = new QLabel(pTop);
   iVendorLogo->setObjectName(QStringLiteral("iVendorLogo"));
   iVendorLogo->move(kColumnLeft, 16);
-  const QPixmap Logo(Info.LogoFile());
+  const QPixmap Logo = LoadPixmapDpr(Info.LogoFile());  // the "@2x" file on a HiDPI screen
   FHasLogo = !Logo.isNull();
   if (FHasLogo) {
     iVendorLogo->setPixmap(Logo);
@@ -136,8 +142,10 @@ TInfoForm::TInfoForm(TVyProgInfo& Info, const QString& AdditionalComment, QWidge
   for (TVYLabel* Link : {lHomepage, lEMail}) {
     QFont Normal = Link->font();
     Normal.setUnderline(true);
-    Link->SetFontNormal(Normal, Qt::blue);
-    Link->SetFontHover(Normal, QColor(0, 0, 128));
+    // The scheme's link colour (blue in a light one, a light blue in a dark one).
+    const QColor LinkColor = palette().color(QPalette::Link);
+    Link->SetFontNormal(Normal, LinkColor);
+    Link->SetFontHover(Normal, LinkColor.lightness() < 128 ? LinkColor.darker(200) : LinkColor.lighter(130));
     Link->SetCommandEnabled(true);
     Link->setAccessibleName(Link->text());
   }
@@ -159,6 +167,8 @@ void TInfoForm::showEvent(QShowEvent* Event)
   if (Event->spontaneous())
     return;
   FormShow();
+  // Enter means "OK", not the first link of the tab order.
+  btnOK->setFocus(Qt::OtherFocusReason);
   CTRL_CenterOnScreen(this);
 }
 

@@ -18,4 +18,8 @@ void TOnlineDialogs::ShowUpdateDialog(TAutoUpdateInterval& Interval, int& NewLas
 
 void TOnlineDialogs::ShowWishDialog() { ProgInfo.ShowWish(); }
 
-void TOnlineDialogs::ShowAbout(const QString& HealthNotice) { ProgInfo.ShowAbout(HealthNotice); }
+void TOnlineDialogs::ShowAbout(const QString& HealthNotice)
+{
+  ProgInfo.AboutComment = HealthNotice;
+  ProgInfo.ShowAbout(HealthNotice);
+}

@@ -82,6 +82,7 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
 
   scMain = new QScrollArea(this);
   scMain->setObjectName(QStringLiteral("scMain"));
+  scMain->setAccessibleName(QStringLiteral("Ergebnis der Suche"));
   scMain->setFrameShape(QFrame::NoFrame);
   scMain->setGeometry(150, 107, kScrollWidth, kScrollHeight);
   scMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,6 +144,7 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
   FixSysGuiFont(this);
+  FitButtonRow({btnUpdate, btnClose}, 13);
   lSettings->adjustSize();
   lIntervall->adjustSize();
   SetClientHeight(lSettings->y() + lSettings->height());

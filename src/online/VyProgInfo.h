@@ -73,6 +73,10 @@ public:
   QStringList Address() const { return FAddress.value_or(Maker.Address); }
   QString PhoneFax() const { return FPhoneFax.value_or(Maker.PhoneFax); }
 
+  // The additional comment of the about box when another dialog of these
+  // services opens it (the feedback dialog's "Kontakt"): the program sets
+  // its health notice here, so every about box shows it.
+  QString AboutComment;
   // Shows the about box with AdditionalComment after the comment, refreshing
   // the contact data first.
   void ShowAbout(const QString& AdditionalComment, QWidget* Parent = nullptr);

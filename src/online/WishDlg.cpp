@@ -57,7 +57,8 @@ QLabel* TextLabel(QWidget* Parent, const QString& Name, const QString& Text, int
     F.setPixelSize(16);
     L->setFont(F);
     QPalette Pal = L->palette();
-    Pal.setColor(QPalette::WindowText, kNavy);
+    // Navy by design; under a dark scheme the scheme's (light) link colour.
+    Pal.setColor(QPalette::WindowText, Pal.color(QPalette::Base).lightness() < 128 ? Pal.color(QPalette::Link) : kNavy);
     L->setPalette(Pal);
   }
   return L;
@@ -173,4 +174,4 @@ void TWishDlg::btnFeedbackClick()
     RunCmd(Url);
 }
 
-void TWishDlg::btnContactClick() { FInfo.ShowAbout(QString(), this); }
+void TWishDlg::btnContactClick() { FInfo.ShowAbout(FInfo.AboutComment, this); }

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QUrl>
 
@@ -146,6 +148,7 @@ TExercisesDlg::~TExercisesDlg()
 void TExercisesDlg::CreateControls()
 {
   iExcercise = new QLabel(this);
+  iExcercise->setProperty("mvtBackdrop", true);  // under the panel and the buttons by design
   iExcercise->setObjectName(QStringLiteral("iExcercise"));
   iExcercise->hide();
 
@@ -190,14 +193,14 @@ void TExercisesDlg::CreateControls()
   }
   Image1->adjustSize();
 
-  lTimer = new QLabel(Panel1);
+  lTimer = new TCountdownLabel(Panel1);
   lTimer->setObjectName(QStringLiteral("lTimer"));
   lTimer->setGeometry(253, 18, 44, 25);
   lTimer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont TimerFont(QStringLiteral("Segoe UI"));
   TimerFont.setPixelSize(19);
   lTimer->setFont(TimerFont);
-  lTimer->setAccessibleName(QStringLiteral("Stoppuhr"));
+  lTimer->SetTitle(QStringLiteral("Stoppuhr"));  // read out with the time, not every second
 
   iInstructionSound = SoundIcon(Panel1, QStringLiteral("iInstructionSound"), QStringLiteral("sound_instruction_24.png"),
                                 QStringLiteral("Anleitung anhören"), 251, 43, [this] { InstructionsPlay(); });
@@ -323,8 +326,29 @@ void TExercisesDlg::DisplayExercise()
   lExcercise->SetText(QStringLiteral("<font size=\"6\"><b>") + Ex.Caption() +
                       QStringLiteral("</b></font><br><br><font size=\"5\">") + Ex.Text() + QStringLiteral("</font>"));
   lExcercise->SetBounds(QRect(LABEL_LEFT, LABEL_TOP, LABEL_WIDTH, lExcercise->height()));
-  pExcercise->resize(PANEL_WIDTH,
-                     lExcercise->y() + lExcercise->height() + (BOTTOM_HEIGHT - BUTTON_TOP_MARGIN) + lExcercise->x());
+  const auto PanelHeight = [this] {
+    return lExcercise->y() + lExcercise->height() + (BOTTOM_HEIGHT - BUTTON_TOP_MARGIN) + lExcercise->x();
+  };
+  // Whether every word fits the panel's width (else it is broken inside).
+  const auto WordsFit = [this] {
+    std::unique_ptr<QTextDocument> Doc(lExcercise->Document()->clone());
+    QTextOption Option = Doc->defaultTextOption();
+    Option.setWrapMode(QTextOption::WordWrap);
+    Doc->setDefaultTextOption(Option);
+    Doc->setTextWidth(lExcercise->Document()->textWidth());
+    return Doc->idealWidth() <= Doc->textWidth() + 0.5;
+  };
+  // A low screen and a large desktop font: the text takes a smaller font
+  // rather than pushing the buttons out of the window or breaking words.
+  QFont TextFont = font();
+  lExcercise->setFont(TextFont);
+  lExcercise->SetBounds(QRect(LABEL_LEFT, LABEL_TOP, LABEL_WIDTH, lExcercise->height()));
+  while ((PanelHeight() > H - 2 * MIN_MARGIN_CONTENT_TEXT || !WordsFit()) && TextFont.pointSizeF() > 6) {
+    TextFont.setPointSizeF(TextFont.pointSizeF() - 0.5);
+    lExcercise->setFont(TextFont);
+    lExcercise->SetBounds(QRect(LABEL_LEFT, LABEL_TOP, LABEL_WIDTH, lExcercise->height()));
+  }
+  pExcercise->resize(PANEL_WIDTH, PanelHeight());
   if (Ex.FullScreen())
     pExcercise->move(W - PANEL_WIDTH - MIN_MARGIN_CONTENT_TEXT, MIN_MARGIN_CONTENT_TEXT);
   else if (FHasContentFile)
@@ -390,7 +414,10 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
     View->setParent(this);
   View->setGeometry(FContent.Left, FContent.Top, FContent.Width, FContent.Height);
   View->lower();
+  View->setProperty("mvtBackdrop", true);  // under the panel and the buttons by design
   FChrome->SetBackgroundColor(Qt::black);
+  // Screen readers name the page after the exercise it shows.
+  View->setAccessibleName(Ex.Caption());
   FChrome->Load(QUrl::fromLocalFile(Ex.FileName()));
   View->show();
   return true;

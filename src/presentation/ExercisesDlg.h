@@ -7,6 +7,7 @@
 // the mouse cursor while the mouse rests.
 
 #include "catalogue/Exercise.h"
+#include "controls/CountdownLabel.h"
 #include "presentation/ExercisesLayout.h"
 
 #include <QDialog>
@@ -89,7 +90,7 @@ public:
   TVYButton* btnNext = nullptr;
   QWidget* Panel1 = nullptr;
   QLabel* Image1 = nullptr;
-  QLabel* lTimer = nullptr;
+  TCountdownLabel* lTimer = nullptr;
   QLabel* iInstructionSound = nullptr;
   QLabel* iSoundPlay = nullptr;
   QLabel* iSoundMute = nullptr;

@@ -7,17 +7,22 @@
 
 #include <QButtonGroup>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int FormWidth = 301;
 constexpr int FormHeight = 275;
+constexpr int ShortestWait = 5;
+QPointer<TPrompterDlg> GShown;
 }
 
 // ---------------------------------------------------------------- prompter window
@@ -32,6 +37,18 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   // The window is painted in the base colour (paintEvent) rather than given
   // a palette of its own: the buttons' looks are cached per palette, and a
   // new palette for every prompter would add to that cache every time.
+  // The title blinks black and red and the logo is drawn for a light ground:
+  // under a dark scheme every prompter shares one light palette.
+  if (palette().color(QPalette::Base).lightness() < 128) {
+    static const QPalette Light = [] {
+      QPalette Pal = QGuiApplication::palette();
+      for (QPalette::ColorRole Role : {QPalette::Window, QPalette::Base})
+        Pal.setColor(Role, Qt::white);
+      Pal.setColor(QPalette::WindowText, Qt::black);
+      return Pal;
+    }();
+    setPalette(Light);
+  }
   QFont F(QStringLiteral("Segoe UI"));
   F.setPointSize(9);
   setFont(F);
@@ -40,20 +57,26 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setGeometry(0, 30, FormWidth, 60);
-  const QString Logo = FindFileNoCase(AppDirAnd(DIR_PROMPTER, QStringLiteral("Logo.png")));
-  const QPixmap LogoPixmap(Logo);
+  // The prompter's own logo when one ships, else the program's logo (both
+  // in the screen's resolution).
+  QString Logo = FindFileNoCase(AppDirAnd(DIR_PROMPTER, QStringLiteral("Logo.png")));
+  if (Logo.isEmpty())
+    Logo = FindFileNoCase(AppDirAnd(QStringLiteral("Data/Images/logo.png")));
+  QPixmap LogoPixmap = LoadPixmapDpr(Logo);
   if (!LogoPixmap.isNull()) {
-    Image1->setPixmap(LogoPixmap.height() > 60 ? LogoPixmap.scaledToHeight(60, Qt::SmoothTransformation) : LogoPixmap);
+    if (LogoPixmap.deviceIndependentSize().height() > 60) {
+      const qreal Dpr = LogoPixmap.devicePixelRatio();
+      LogoPixmap = LogoPixmap.scaledToHeight(qRound(60 * Dpr), Qt::SmoothTransformation);
+      LogoPixmap.setDevicePixelRatio(Dpr);
+    }
+    Image1->setPixmap(LogoPixmap);
   } else {
-    // Without the picture the product name stands in for it.
+    // Without any picture the product name stands in for it.
     Image1->setText(QStringLiteral("Movanto"));
     QFont LogoFont = font();
     LogoFont.setPixelSize(34);
     LogoFont.setBold(true);
     Image1->setFont(LogoFont);
-    QPalette LogoPal = Image1->palette();
-    LogoPal.setColor(QPalette::WindowText, QColor(0x2E, 0x7D, 0x32));
-    Image1->setPalette(LogoPal);
   }
   Image1->setAccessibleName(QStringLiteral("Movanto"));
 
@@ -100,14 +123,83 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   FormCreate();
 }
 
+TPrompterDlg::~TPrompterDlg() = default;
+
+TPrompterDlg* TPrompterDlg::Shown() { return GShown; }
+
+void TPrompterDlg::showEvent(QShowEvent* Event)
+{
+  QDialog::showEvent(Event);
+  GShown = this;
+}
+
+void TPrompterDlg::hideEvent(QHideEvent* Event)
+{
+  if (GShown == this)
+    GShown = nullptr;
+  QDialog::hideEvent(Event);
+}
+
+void TPrompterDlg::TakeKeyboard()
+{
+  if (QWindow* W = windowHandle())
+    W->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+  raise();
+  activateWindow();
+  Button1->setAutoDefault(true);  // Enter answers "Jetzt"
+  Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TPrompterDlg::reject()
+{
+  FWaitMinutes = ShortestWait;
+  QDialog::reject();
+}
+
 void TPrompterDlg::FormCreate()
 {
   FixSysGuiFont(this);
   Label2->adjustSize();
+  FitToFont();
   const QScreen* Screen = QGuiApplication::primaryScreen();
   const QRect Geo = Screen ? Screen->geometry() : QRect(0, 0, 1024, 768);
   move(Geo.x() + Geo.width() - width() - SPC, Geo.y() + SPC);
-  FWaitMinutes = 5;
+  FWaitMinutes = ShortestWait;
+  // Turning to the program while the prompter is up gives it the keyboard;
+  // it never takes it by itself.
+  // (Another of the program's windows got the focus: the window switcher.)
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Focus) {
+    if (Focus && isVisible() && Focus != windowHandle())
+      TakeKeyboard();
+  });
+}
+
+void TPrompterDlg::FitToFont()
+{
+  // The design's places hold at the usual font sizes; a larger font widens
+  // the snooze buttons (and the window) and makes the buttons taller,
+  // pushing what lies below them down.
+  const QFontMetrics FM(font());
+  int ButtonW = 49;
+  for (QPushButton* B : {btnWait, Button3, Button4, Button5, Button6})
+    ButtonW = std::max(ButtonW, FM.size(Qt::TextShowMnemonic, B->text()).width() + 6);
+  const int ButtonH = std::max(25, FM.height() + 8);
+  const int Gap = 6;
+  const int W = std::max(FormWidth, 2 * 16 + 5 * ButtonW + 4 * Gap);
+  const int JetztH = std::max(33, FM.height() + 14);
+  const int TitleH = std::max(30, QFontMetrics(lUebungTyp->font()).height() + 2);
+  int Y = 120;
+  lUebungTyp->setGeometry(0, Y, W, TitleH);
+  Y = std::max(152, Y + TitleH + 2);
+  Button1->setGeometry(16, Y, W - 32, JetztH);
+  Y += JetztH + 22;
+  Label2->move(16, Y);
+  Y += std::max(25, Label2->height() + 8);
+  const QPushButton* Waits[] = {btnWait, Button3, Button4, Button5, Button6};
+  for (int I = 0; I < 5; ++I)
+    const_cast<QPushButton*>(Waits[I])->setGeometry(16 + I * (ButtonW + Gap), Y, ButtonW, ButtonH);
+  Image1->setGeometry(0, 30, W, 60);
+  setFixedSize(W, std::max(FormHeight, Y + ButtonH + 18));
 }
 
 void TPrompterDlg::paintEvent(QPaintEvent*)
@@ -164,17 +256,22 @@ TPrompterSoundGroup::TPrompterSoundGroup(QWidget* Parent) : QGroupBox(QStringLit
   Info->setWordWrap(true);
   Layout->addWidget(Info);
   FChoices = new QButtonGroup(this);
+  // The choices and the button in one row: the page holds more than this group.
+  auto* Row = new QHBoxLayout;
   const QString Items[] = {QStringLiteral("Sound 1"), QStringLiteral("Sound 2"), QStringLiteral("Sound 3"),
                            QStringLiteral("Kein Sound")};
   for (int I = 0; I < 4; ++I) {
     auto* R = new QRadioButton(Items[I], this);
     FChoices->addButton(R, I);
-    Layout->addWidget(R);
+    Row->addWidget(R);
   }
+  Row->addStretch(1);
   FChoices->button(0)->setChecked(true);
   btnActivePausePrompter = new QPushButton(QStringLiteral("Abspielen..."), this);
   btnActivePausePrompter->setObjectName(QStringLiteral("btnActivePausePrompter"));
-  Layout->addWidget(btnActivePausePrompter, 0, Qt::AlignLeft);
+  btnActivePausePrompter->setAccessibleDescription(QStringLiteral("Spielt den gewählten Prompter-Sound ab"));
+  Row->addWidget(btnActivePausePrompter);
+  Layout->addLayout(Row);
   connect(FChoices, &QButtonGroup::idClicked, this, [this] { rgPrompterSoundClick(); });
   connect(btnActivePausePrompter, &QPushButton::clicked, this, &TPrompterSoundGroup::rgPrompterSoundClick);
 }

@@ -27,6 +27,16 @@ public:
   static inline const QColor COLOR_2 = QColor(255, 0, 0);
 
   explicit TPrompterDlg(QWidget* Parent = nullptr);
+  ~TPrompterDlg() override;
+
+  // The prompter on the screen, or nullptr.
+  static TPrompterDlg* Shown();
+  // The user turned to the program (tray, a second start, the window
+  // switcher): the prompter takes the keyboard, with the focus on "Jetzt",
+  // so that Enter starts the exercise and Escape asks again later.
+  void TakeKeyboard();
+  // Escape: "later", at the shortest interval.
+  void reject() override;
 
   int WaitMinutes() const { return FWaitMinutes; }
 
@@ -51,9 +61,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
 private:
   void FormCreate();
+  void FitToFont();
 
   int FWaitMinutes = 5;
 };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -442,4 +445,96 @@ TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
     EXPECT_EQ(Guard.Boxes.Shown.size(), 2);
     EXPECT_TRUE(D.Scheduler().IsRunning());
   }
+}
+
+// The three number fields under German formats: plain numbers, arrows and
+// keys that step within the range, and a number typed out of range that is
+// set to the nearest allowed one with a hint instead of being cut unseen.
+TEST_F(MainDlgTest, NumberFieldsStepTypeAndKeepTheirRange)
+{
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const auto Restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+  TMainDlg& D = Create();
+  D.show();
+  struct {
+    QLineEdit* Edit;
+    TUpDown* UpDown;
+    int Start, Min, Max;
+    std::function<int()> SchedulerValue;
+  } const Fields[] = {
+      {D.eExerciseIntervall, D.udExerciseIntervall, 150, 15, 500,
+       [&] { return D.Scheduler().Settings().IntervalMinutes; }},
+      {D.eEyeRelaxingAfter, D.udEyeRelaxingAfter, 2, 1, 9, [&] { return D.Scheduler().Settings().EyeRelaxingAfter; }},
+      {D.eIdleTime, D.udIdleTime, 20, 1, 99, [&] { return D.Scheduler().Settings().IdleMinutes; }},
+  };
+  for (const auto& F : Fields) {
+    SCOPED_TRACE(F.Edit->accessibleName().toStdString());
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Start));
+    EXPECT_GT(F.UpDown->width(), 8);  // arrows one can see and hit
+    EXPECT_FALSE(F.Edit->accessibleName().isEmpty());
+
+    F.Edit->setFocus();
+    QTest::keyClick(F.Edit, Qt::Key_Up);
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Start + 1));
+    EXPECT_EQ(F.SchedulerValue(), F.Start + 1);
+    QTest::keyClick(F.Edit, Qt::Key_Down);
+    QTest::mouseClick(F.UpDown, Qt::LeftButton, {}, QPoint(F.UpDown->width() / 2, F.UpDown->height() - 2));
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Start - 1));
+    for (int I = 0; I < 60; ++I)
+      QTest::keyClick(F.Edit, Qt::Key_PageUp);
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Max));  // no step beyond the range
+
+    F.Edit->selectAll();
+    QTest::keyClicks(F.Edit, QStringLiteral("9999"));
+    EXPECT_EQ(F.Edit->text(), QStringLiteral("9999").left(F.Edit->maxLength()));
+    F.UpDown->FixAssociate();  // leaving the field
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Max));
+    EXPECT_TRUE(F.UpDown->LastHint().contains(QString::number(F.Max))) << F.UpDown->LastHint().toStdString();
+    F.Edit->clear();
+    QTest::keyClicks(F.Edit, QStringLiteral("0"));
+    F.UpDown->FixAssociate();
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Min));
+    EXPECT_EQ(F.SchedulerValue(), F.Min);
+    QTest::keyClicks(F.Edit, QStringLiteral(".,-"));  // no separators or signs
+    EXPECT_EQ(F.Edit->text(), QString::number(F.Min));
+  }
+}
+
+// The countdown repaints only the characters that changed, and a screen
+// reader reads its title with the time left.
+TEST_F(MainDlgTest, CountdownRepaintsItsDigitsAndIsReadOut)
+{
+  TMainDlg& D = Create();
+  D.show();
+  D.TimerTimer();
+  const QString Before = D.lCountDown->text();
+  D.TimerTimer();
+  ASSERT_NE(D.lCountDown->text(), Before);
+  const QFontMetrics FM(D.lCountDown->font());
+  EXPECT_LE(D.lCountDown->LastUpdate().width(), FM.horizontalAdvance(QStringLiteral("00")) + 4);
+  QAccessibleInterface* A = QAccessible::queryAccessibleInterface(D.lCountDown);
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->text(QAccessible::Name),
+            QStringLiteral("Verbleibende Zeit bis zur nächsten Übung: ") + D.lCountDown->text());
+}
+
+// The window sits in the middle of the screen's free area and is a frame to
+// screen readers; a keyboard user turning to the program while the prompter
+// is up is sent to the prompter.
+TEST_F(MainDlgTest, CentredFrameAndRestoreGoesToThePrompter)
+{
+  TMainDlg& D = Create();
+  D.show();
+  const QRect Free = D.screen()->availableGeometry();
+  EXPECT_LE((D.geometry().center() - Free.center()).manhattanLength(), 4);
+  QAccessibleInterface* A = QAccessible::queryAccessibleInterface(&D);
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->role(), QAccessible::Window);
+
+  TPrompterDlg Prompter;
+  Prompter.show();
+  D.hide();
+  D.RestoreFromTray();
+  EXPECT_FALSE(D.isVisible());  // the prompter is answered first
+  EXPECT_EQ(Prompter.focusWidget(), Prompter.Button1);
 }

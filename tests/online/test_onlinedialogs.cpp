@@ -452,3 +452,27 @@ TEST(WishDialog, TextsFeedbackPageAndContact)
 }
 
 #include "test_onlinedialogs.moc"
+
+// The about box opened from the feedback dialog shows the program's health
+// notice as the main window's does; Enter there means "OK", not the homepage.
+TEST_F(AboutBoxTest, FromFeedbackWithNoticeAndEnterMeansOk)
+{
+  ProgInfo.AboutComment = QStringLiteral("Gesundheitshinweis");
+  QStringList Comments;
+  bool OkHadFocus = false;
+  ProgInfo.RunModal = [&](QDialog& Dialog) {
+    if (auto* Form = qobject_cast<TInfoForm*>(&Dialog)) {
+      Form->show();
+      QApplication::setActiveWindow(Form);
+      Comments << Form->lComment->text();
+      OkHadFocus = Form->focusWidget() == Form->btnOK && Form->btnOK->isDefault();
+      return;
+    }
+    if (auto* Wish = qobject_cast<TWishDlg*>(&Dialog))
+      Wish->btnContactClick();
+  };
+  ProgInfo.ShowWish();
+  ASSERT_EQ(Comments.size(), 1);
+  EXPECT_TRUE(Comments[0].contains(QStringLiteral("Gesundheitshinweis"))) << Comments[0].toStdString();
+  EXPECT_TRUE(OkHadFocus);
+}

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 QColor TitleColor(const TPrompterDlg& Dlg) { return Dlg.lUebungTyp->palette().color(QPalette::WindowText); }
@@ -31,8 +33,11 @@ TEST(Prompter, LayoutPlacementAndWindowKind)
 {
   TPrompterDlg Dlg;
   const QRect Screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(Dlg.pos(), QPoint(Screen.width() - 301 - 15, 15));
-  EXPECT_EQ(Dlg.size(), QSize(301, 275));
+  // 301 x 275 by design, wider where the font's snooze captions need it.
+  EXPECT_EQ(Dlg.pos(), QPoint(Screen.width() - Dlg.width() - 15, 15));
+  EXPECT_GE(Dlg.width(), 301);
+  EXPECT_LE(Dlg.width(), 340);
+  EXPECT_GE(Dlg.height(), 275);
   EXPECT_EQ(Dlg.WaitMinutes(), 5);
   const Qt::WindowFlags Flags = Dlg.windowFlags();
   EXPECT_TRUE(Flags & Qt::FramelessWindowHint);
@@ -43,20 +48,23 @@ TEST(Prompter, LayoutPlacementAndWindowKind)
   EXPECT_EQ(Dlg.lUebungTyp->text(), QStringLiteral("Aktivpause"));
   EXPECT_TRUE(Dlg.lUebungTyp->font().bold());
   EXPECT_EQ(Dlg.Button1->text(), QStringLiteral("Jetzt"));
-  EXPECT_EQ(Dlg.Button1->geometry(), QRect(16, 152, 269, 33));
+  EXPECT_EQ(Dlg.Button1->geometry(), QRect(16, 152, Dlg.width() - 32, 33));
   EXPECT_EQ(Dlg.Label2->text(), QStringLiteral("Später - nochmal fragen in:"));
   EXPECT_EQ(Dlg.Label2->pos(), QPoint(16, 207));
   const QPushButton* Waits[] = {Dlg.btnWait, Dlg.Button3, Dlg.Button4, Dlg.Button5, Dlg.Button6};
   const char* Captions[] = {"5 min", "10 min", "15 min", "30 min", "60 min"};
-  const int Lefts[] = {16, 71, 126, 181, 236};
+  const int W = Waits[0]->width();
+  EXPECT_GE(W, 49);
   for (int I = 0; I < 5; ++I) {
     EXPECT_EQ(Waits[I]->text(), QString::fromLatin1(Captions[I]));
-    EXPECT_EQ(Waits[I]->geometry(), QRect(Lefts[I], 232, 49, 25));
+    EXPECT_EQ(Waits[I]->geometry(), QRect(16 + I * (W + 6), 232, W, 25));
+    EXPECT_GE(W, Waits[I]->fontMetrics().horizontalAdvance(Waits[I]->text()) + 6);
   }
+  EXPECT_LE(Waits[4]->geometry().right(), Dlg.Button1->geometry().right());
   // Title, buttons and the one-pixel black frame on the window colour.
   const QImage Img = Dlg.grab().toImage();
   EXPECT_EQ(Img.pixelColor(0, 0), QColor(Qt::black));
-  EXPECT_EQ(Img.pixelColor(300, 274), QColor(Qt::black));
+  EXPECT_EQ(Img.pixelColor(Dlg.width() - 1, Dlg.height() - 1), QColor(Qt::black));
   EXPECT_EQ(Img.pixelColor(5, 5), Dlg.palette().color(QPalette::Base));
 }
 
@@ -141,4 +149,23 @@ TEST(PrompterSound, ChoosingPlaysExceptAtStartUp)
   Group.SetItemIndex(7);  // an unknown saved value counts as the first sound
   EXPECT_EQ(Group.ItemIndex(), 0);
   SetAppDirForTesting(QString());
+}
+
+// A keyboard user who turns to the program while the prompter is up answers
+// it: the focus is on "Jetzt", Escape asks again at the shortest interval.
+TEST(Prompter, KeyboardAnswerAfterTurningToTheProgram)
+{
+  for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
+    TPrompterDlg Dlg;
+    Dlg.show();
+    EXPECT_EQ(TPrompterDlg::Shown(), &Dlg);
+    Dlg.TakeKeyboard();
+    QApplication::setActiveWindow(&Dlg);
+    EXPECT_EQ(Dlg.focusWidget(), Dlg.Button1);
+    EXPECT_FALSE(Dlg.windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    QTest::keyClick(Dlg.focusWidget(), Key);
+    EXPECT_EQ(Dlg.result(), Key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(Dlg.WaitMinutes(), 5);
+    EXPECT_EQ(TPrompterDlg::Shown(), nullptr);
+  }
 }
