@@ -78,8 +78,11 @@ mvt_start_xvfb() {
 mvt_start_openbox() {
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  wait_for 30 xprop -root _NET_SUPPORTING_WM_CHECK || mvt_fail "openbox did not start"
+  # Ready when it announces what it supports, not only that it runs.
+  wait_for 30 mvt_wm_supports _NET_ACTIVE_WINDOW || mvt_fail "openbox did not start"
 }
+
+mvt_wm_supports() { xprop -root _NET_SUPPORTED | grep -q "$1"; }
 
 # mvt_start_trayer [OPTIONS...]: an XEmbed tray at the bottom right; TRAYER_WIN
 # is its panel (class "trayer", name "panel"), which holds the embedded icons.
