@@ -74,13 +74,15 @@ void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
-  if (!UserAway()) {
+  const bool Away = UserAway();
+  if (!Away) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
   } else {
     FTimeToGoStr = QStringLiteral("inaktiv");
   }
   emit Ticked();
+  emit SecondCounted(Away);
   if (FSecondsToGo > 0)
     return;
 
@@ -93,18 +95,29 @@ void TBreakScheduler::Tick()
   const bool EyeDue =
       HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {
-    if (ShowPrompter && ShowPrompter(false, FSecondsToGo)) {
+    if (AskPrompter(false)) {
       FActivePauseCount = 0;
       if (PlayExercise)
         PlayExercise(etEyeRelaxing);
     }
-  } else if (HasTimedActivePauses() && ShowPrompter && ShowPrompter(true, FSecondsToGo)) {
+  } else if (HasTimedActivePauses() && AskPrompter(true)) {
     ++FActivePauseCount;
     if (PlayExercise)
       PlayExercise(etActivePause);
   }
   if (HasExercises())
     Tick();
+}
+
+bool TBreakScheduler::AskPrompter(bool ActivePause)
+{
+  if (!ShowPrompter)
+    return false;
+  const TExerciseType Kind = ActivePause ? etActivePause : etEyeRelaxing;
+  emit PrompterShown(Kind);
+  const bool Now = ShowPrompter(ActivePause, FSecondsToGo);
+  emit PrompterAnswered(Kind, Now, FSecondsToGo);
+  return Now;
 }
 
 bool TBreakScheduler::PauseIntern()

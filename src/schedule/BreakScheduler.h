@@ -87,9 +87,17 @@ signals:
   void StateChanged();
   // One second was counted, or the user was seen away: TimeToGoStr is new.
   void Ticked();
+  // For the statistics: the countdown ended and the prompter is shown, and
+  // how it was answered ("Jetzt", or the snooze time in SecondsToGo).
+  void PrompterShown(TExerciseType Kind);
+  void PrompterAnswered(TExerciseType Kind, bool Now, int SecondsToGo);
+  // A tick of the running countdown: the user at the PC, or seen away.
+  void SecondCounted(bool Away);
 
 private:
   bool UserAway() const;
+  // ShowPrompter with the statistics' signals around it.
+  bool AskPrompter(bool ActivePause);
 
   TSchedulerSettings FSettings;
   QTimer* FTimer = nullptr;
