@@ -32,6 +32,7 @@ class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
 class TSoundChannel;
+class TStatsRecorder;
 class TListViewEdit;
 class TUpDown;
 class TVyColorTabs;
@@ -56,6 +57,15 @@ struct TMainDlgHooks {
 
 // The hooks every new main window starts with (set once by the program).
 TMainDlgHooks& DefaultMainDlgHooks();
+
+// The statistics window's module: "libmvt_statistics.so" in the program
+// folder unless set (tests point at the build's copy).
+QString StatisticsModulePath();
+void SetStatisticsModulePath(const QString& Path);
+// The file dialog of the statistics' CSV export; tests put their own.
+using TStatisticsSaveFileFunc =
+    std::function<QString(QWidget* Parent, const QString& Caption, const QString& Proposal)>;
+TStatisticsSaveFileFunc& StatisticsSaveFileName();
 
 class TMainDlg : public QWidget {
   Q_OBJECT
@@ -98,6 +108,12 @@ public:
   bool HasTimedEyeRelaxings() const;
   bool HasExercises() const;
   QString TrayHint() const;
+
+  // ---- statistics (MainDlgStatistics.cpp)
+  TStatsRecorder& Stats() { return *FStats; }
+  void acStatisticsExecute();
+  void ShowStatisticsNotice(const QString& Text);
+  QWidget* StatisticsWindow() const { return FStatisticsWindow; }
 
   // ---- views and commands
   void LoadExercises();
@@ -181,6 +197,8 @@ public:
   QAction* acTogglePause = nullptr;
   QAction* acOnlineUpdate = nullptr;
   QAction* acOwnExercisesSettings = nullptr;
+  QAction* acStatistics = nullptr;
+  QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
 
@@ -211,6 +229,7 @@ private:
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
   void EndProgram();
+  void SetupStatistics();
 
   TProgramInfo FInfo;
   TBreakScheduler* FScheduler = nullptr;  // a child of the window
@@ -225,4 +244,6 @@ private:
   int FMascot = 0;
   int FLastHintUpdate = 0;
   QPointer<QWidget> FHelpWindow;
+  TStatsRecorder* FStats = nullptr;  // a child of the window
+  QPointer<QWidget> FStatisticsWindow;
 };

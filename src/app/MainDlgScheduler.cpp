@@ -6,6 +6,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "presentation/Prompter.h"
+#include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
@@ -143,10 +144,12 @@ void TMainDlg::ShowExercise(TExercise* Exercise)
     return;
   TExerciseList* Sound =
       Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
+  FStats->ExerciseStarted(*Exercise);
   Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
                            [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
                              EvGetNextExercise(Sender, Type, AExercise);
                            });
+  FStats->ExerciseEnded(TStatsClose::Closed);  // unless Escape ended it already
 }
 
 void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise*& AExercise)
@@ -157,8 +160,10 @@ void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise
                                                         : nullptr;
   if (!List)
     return;
-  if (TExercise* Next = GetNextExercise(*List))
+  if (TExercise* Next = GetNextExercise(*List)) {
     AExercise = Next;
+    FStats->ExerciseStarted(*Next);
+  }
 }
 
 bool TMainDlg::PauseIntern() { return FScheduler->PauseIntern(); }

@@ -9,6 +9,7 @@
 #include "controls/VYUtilWin.h"
 #include "platform/FileNoCase.h"
 #include "presentation/Prompter.h"
+#include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
@@ -206,6 +207,8 @@ void TMainDlg::MascotClick()
 
 void TMainDlg::SaveSettings()
 {
+  if (FStats)
+    FStats->Flush();  // the statistics are saved with the settings
   if (!SettingsChanged)
     return;
   TVyIni Ini(FIniName);

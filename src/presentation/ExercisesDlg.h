@@ -115,6 +115,7 @@ private:
   void FormResize();
   void FormClose();
   void AlignBottomButtons();
+  void CloseByEscape();
   void AskForExercise(TExerciseType ExerciseType);
   bool ShowWebContent(int MaxContentWidth, int MaxContentHeight);
   bool ShowPicture(int MaxContentWidth, int MaxContentHeight);

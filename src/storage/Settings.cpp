@@ -36,6 +36,7 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   ShowRedizarud = Ini.ReadBool(kRights, QStringLiteral("ShowRedizarud"), true);
   StartExercisesManually = Ini.ReadBool(kRights, QStringLiteral("StartExercisesManually"), true);
   MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
+  Statistics = Ini.ReadBool(kRights, QStringLiteral("Statistics"), true);
 }
 
 void TSettings::LoadFromIni(TCustomIniFile& Ini)
