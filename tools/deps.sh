@@ -13,6 +13,7 @@ MVT_TEST_PACKAGES=(
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
   appstream desktop-file-utils dpkg-dev inotify-tools  # installation test and Debian package
   trayer dunst  # the end-to-end test's tray and notification daemon
+  sqlite3  # reads the statistics file in the end-to-end test
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

@@ -67,6 +67,16 @@ using TStatisticsSaveFileFunc =
     std::function<QString(QWidget* Parent, const QString& Caption, const QString& Proposal)>;
 TStatisticsSaveFileFunc& StatisticsSaveFileName();
 
+// While an exercise window is open: tells the statistics when Escape closes it.
+class TStatsEscapeWatch : public QObject {
+public:
+  explicit TStatsEscapeWatch(TStatsRecorder& Stats);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  TStatsRecorder& FStats;
+};
+
 class TMainDlg : public QWidget {
   Q_OBJECT
 

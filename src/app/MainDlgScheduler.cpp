@@ -145,6 +145,7 @@ void TMainDlg::ShowExercise(TExercise* Exercise)
   TExerciseList* Sound =
       Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
   FStats->ExerciseStarted(*Exercise);
+  const TStatsEscapeWatch Escape(*FStats);
   Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
                            [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
                              EvGetNextExercise(Sender, Type, AExercise);

@@ -4,6 +4,7 @@
 #include "app/MainDlg.h"
 
 #include "platform/DesktopNotification.h"
+#include "presentation/ExercisesDlg.h"
 #include "schedule/StatsRecorder.h"
 #include "statistics/StatisticsWindow.h"
 #include "storage/Settings.h"
@@ -11,8 +12,10 @@
 #include "util/VYUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -59,6 +62,20 @@ QString DesktopFileDialog(QWidget* Parent, const QString& Caption, const QString
 }
 }
 
+TStatsEscapeWatch::TStatsEscapeWatch(TStatsRecorder& Stats) : FStats(Stats) { qApp->installEventFilter(this); }
+
+bool TStatsEscapeWatch::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Escape always closes the exercise window, be it through its close
+  // button's cancel key, its own key handling or the browser view's.
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+    auto* Widget = qobject_cast<QWidget*>(Watched);
+    if (Widget && qobject_cast<TExercisesDlg*>(Widget->window()))
+      FStats.ExerciseEnded(TStatsClose::Escape);
+  }
+  return false;
+}
+
 QString StatisticsModulePath()
 {
   return Module().Path.isEmpty() ? AppDirAnd(QStringLiteral("libmvt_statistics.so")) : Module().Path;
@@ -81,7 +98,6 @@ void TMainDlg::SetupStatistics()
   FStats = new TStatsRecorder(TStatsStore::DefaultFileName(), this);
   FStats->SetEnabled(FSettings->Statistics);
   FStats->Watch(*FScheduler);
-  TStatsRecorder::SetActive(FStats);
   connect(FStats, &TStatsRecorder::Notice, this, &TMainDlg::ShowStatisticsNotice);
   acStatistics->setVisible(FSettings->Statistics);
 }

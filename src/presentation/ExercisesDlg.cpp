@@ -5,7 +5,6 @@
 #include "controls/VyHTMLLabel.h"
 #include "platform/FileNoCase.h"
 #include "platform/WebContentView.h"
-#include "schedule/StatsRecorder.h"
 #include "sound/SoundChannel.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
@@ -451,14 +450,6 @@ void TExercisesDlg::SetFormColor(const QColor& Color) { SetBackground(this, Colo
 
 void TExercisesDlg::btnCloseClick() { close(); }
 
-void TExercisesDlg::CloseByEscape()
-{
-  // The statistics tell Escape from the close buttons.
-  if (TStatsRecorder* Stats = TStatsRecorder::Active())
-    Stats->ExerciseEnded(TStatsClose::Escape);
-  close();
-}
-
 void TExercisesDlg::AskForExercise(TExerciseType ExerciseType)
 {
   if (!OnGetNextExercise || !FExercise)
@@ -548,7 +539,7 @@ void TExercisesDlg::TimerHideCursorTimer()
 void TExercisesDlg::EvChromiumPreKeyEvent(int WinKeyCode)
 {
   if (WinKeyCode == 27)
-    CloseByEscape();
+    close();
 }
 
 void TExercisesDlg::EvChromeBeforeContextMenu(QMenu* Menu) { Menu->clear(); }
@@ -588,7 +579,7 @@ void TExercisesDlg::FormResize()
 void TExercisesDlg::keyPressEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_Escape) {
-    CloseByEscape();
+    close();
     return;
   }
   QDialog::keyPressEvent(Event);

@@ -115,7 +115,6 @@ private:
   void FormResize();
   void FormClose();
   void AlignBottomButtons();
-  void CloseByEscape();
   void AskForExercise(TExerciseType ExerciseType);
   bool ShowWebContent(int MaxContentWidth, int MaxContentHeight);
   bool ShowPicture(int MaxContentWidth, int MaxContentHeight);

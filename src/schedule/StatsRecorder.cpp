@@ -12,7 +12,6 @@
 #include <thread>
 
 namespace {
-TStatsRecorder* ActiveRecorder = nullptr;
 constexpr auto kFlushWait = std::chrono::seconds(5);
 }
 
@@ -45,8 +44,6 @@ TStatsRecorder::TStatsRecorder(QString FileName, QObject* Parent) : QObject(Pare
 
 TStatsRecorder::~TStatsRecorder()
 {
-  if (ActiveRecorder == this)
-    ActiveRecorder = nullptr;
   if (FEnabled) {
     ExerciseEnded(TStatsClose::Closed);
     EndAway();
@@ -61,10 +58,6 @@ TStatsRecorder::~TStatsRecorder()
   FWorker->Wake.notify_one();
   FWorker->Thread.join();
 }
-
-TStatsRecorder* TStatsRecorder::Active() { return ActiveRecorder; }
-
-void TStatsRecorder::SetActive(TStatsRecorder* Recorder) { ActiveRecorder = Recorder; }
 
 void TStatsRecorder::Watch(TBreakScheduler& Scheduler)
 {

@@ -74,10 +74,6 @@ public:
   // Tests: a limit of the file's size in pages, as on a full disk.
   void SetMaxPageCount(int Pages) { FMaxPageCount = Pages; }
 
-  // The recorder the exercise window reports Escape to; set by the main window.
-  static TStatsRecorder* Active();
-  static void SetActive(TStatsRecorder* Recorder);
-
 signals:
   // A German notice about trouble with the file, once per kind of trouble.
   void Notice(const QString& Text);

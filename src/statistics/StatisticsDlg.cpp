@@ -1,7 +1,7 @@
 #include "statistics/StatisticsDlg.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
@@ -114,7 +114,7 @@ void TStatisticsDlg::BuildWindow()
   ChartView = new QChartView(FChart, pcViews);
   ChartView->setRenderHint(QPainter::Antialiasing);
   ChartView->setAccessibleName(QStringLiteral("Balkendiagramm: Pausen je Tag der letzten %1 Tage").arg(kChartDays));
-  ChartView->setMinimumSize(520, 340);
+  ChartView->setMinimumSize(620, 360);
   pcViews->addTab(ChartView, QStringLiteral("Diagramm"));
   tblDays = NewTable(pcViews, QStringLiteral("Zahlen je Tag"));
   pcViews->addTab(tblDays, QStringLiteral("Tabelle"));
@@ -133,7 +133,8 @@ void TStatisticsDlg::BuildWindow()
   connect(btnExport, &QPushButton::clicked, this, &TStatisticsDlg::ExportCsv);
   connect(btnClear, &QPushButton::clicked, this, &TStatisticsDlg::ClearStatistics);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-  resize(sizeHint().expandedTo(QSize(960, 520)));
+  btnClose->setFocus();
+  resize(sizeHint().expandedTo(QSize(1080, 560)));
 }
 
 void TStatisticsDlg::Reload()
@@ -195,14 +196,12 @@ void TStatisticsDlg::FillChart()
   SetTaken = new QBarSet(QStringLiteral("Gemacht"));
   SetSkipped = new QBarSet(QStringLiteral("Übersprungen"));
   SetSnoozed = new QBarSet(QStringLiteral("Verschoben"));
-  QStringList Labels;
   int Highest = 0;
   for (const TStatsDay& D : std::as_const(FDays)) {
     *SetTaken << D.Taken;
     *SetSkipped << D.Skipped;
     *SetSnoozed << D.Snoozed;
     Highest = std::max(Highest, D.Taken + D.Skipped + D.Snoozed);
-    Labels << German.toString(D.Day, QStringLiteral("dd.MM."));
   }
   SetTaken->setColor(kTaken);
   SetSkipped->setColor(kSkipped);
@@ -212,10 +211,20 @@ void TStatisticsDlg::FillChart()
   Series->append({SetTaken, SetSkipped, SetSnoozed});
   Series->setBarWidth(0.75);
   FChart->addSeries(Series);
-  auto* X = new QBarCategoryAxis;
-  X->append(Labels);
-  X->setLabelsAngle(-90);
-  X->setGridLineVisible(false);
+  // Thirty dates don't fit side by side: the Mondays and today are named,
+  // with a grid line each, the bars sit on the whole numbers in between.
+  auto* X = new QCategoryAxis;
+  X->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  X->setRange(-0.5, FDays.size() - 0.5);
+  X->setStartValue(-0.5);
+  int LastLabel = -10;
+  for (int I = 0; I < int(FDays.size()); ++I) {
+    const bool Last = I == int(FDays.size()) - 1;
+    if (FDays[I].Day.dayOfWeek() == Qt::Monday || (Last && I - LastLabel >= 3)) {
+      X->append(German.toString(FDays[I].Day, Last ? QStringLiteral("'heute'") : QStringLiteral("ddd d.M.")), I);
+      LastLabel = I;
+    }
+  }
   FChart->addAxis(X, Qt::AlignBottom);
   Series->attachAxis(X);
   auto* Y = new QValueAxis;
