@@ -207,6 +207,11 @@ void TStatsRecorder::StartWorker()
       Lock.unlock();
       Job(Store);
       Lock.lock();
+      if (W->Jobs.empty() && Store.CheckpointDue()) {
+        Lock.unlock();
+        Store.Checkpoint();
+        Lock.lock();
+      }
     }
   });
 }

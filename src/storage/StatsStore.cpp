@@ -18,17 +18,18 @@ QAtomicInt ConnectionCount;
 // SQLite's result codes as Qt's driver reports them (nativeErrorCode).
 enum { kBusy = 5, kLocked = 6, kCorrupt = 11, kFull = 13, kNotADb = 26 };
 
-QString DayText(const QDate& Day) { return Day.toString(Qt::ISODate); }
+// Days are kept as the number yyyymmdd: small in every row and in the index.
+int DayNumber(const QDate& Day) { return Day.year() * 10000 + Day.month() * 100 + Day.day(); }
 
 // Each step brings the file from version N-1 to N.
 const char* const kSteps[] = {
     // 1: the events
-    "CREATE TABLE event (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT NULL,"
+    "CREATE TABLE event (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, day INTEGER NOT NULL, kind INTEGER NOT NULL,"
     " ex_kind INTEGER NOT NULL DEFAULT 0, ex_id TEXT NOT NULL DEFAULT '', value INTEGER NOT NULL DEFAULT 0,"
     " how INTEGER NOT NULL DEFAULT 0, timed INTEGER NOT NULL DEFAULT 0)",
     // 2: the figures are read by day; the working time is kept per day
     "CREATE INDEX event_day ON event (day, kind);"
-    "CREATE TABLE pc_time (day TEXT PRIMARY KEY, seconds INTEGER NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE pc_time (day INTEGER PRIMARY KEY, seconds INTEGER NOT NULL) WITHOUT ROWID",
 };
 static_assert(std::size(kSteps) == TStatsStore::kSchemaVersion);
 }
@@ -131,7 +132,9 @@ bool TStatsStore::Prepare()
     return false;
   }
   Query.finish();
-  if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL")))
+  // The journal is copied back by Checkpoint(), between writes, not by
+  // whichever write happens to fill it.
+  if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;PRAGMA wal_autocheckpoint=0")))
     return false;
   if (FMaxPageCount > 0 && !Exec(QStringLiteral("PRAGMA max_page_count=%1").arg(FMaxPageCount)))
     return false;
@@ -239,6 +242,13 @@ bool TStatsStore::Write(const QList<TStatsEvent>& Events, const QList<QPair<QDat
   return false;
 }
 
+void TStatsStore::Checkpoint()
+{
+  FWritesSinceCheckpoint = 0;
+  if (FOpen)
+    Exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
 bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<QDate, qint64>>& PcSeconds)
 {
   if (!Exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -249,7 +259,7 @@ bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
   for (const TStatsEvent& E : Events) {
     Insert.bindValue(0, E.At);
-    Insert.bindValue(1, DayText(E.Day));
+    Insert.bindValue(1, DayNumber(E.Day));
     Insert.bindValue(2, int(E.Kind));
     Insert.bindValue(3, E.ExKind);
     Insert.bindValue(4, E.ExId.isNull() ? QStringLiteral("") : E.ExId);  // a null text would bind as NULL
@@ -267,7 +277,7 @@ bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<
         QStringLiteral("INSERT INTO pc_time (day, seconds) VALUES (?, ?) "
                        "ON CONFLICT (day) DO UPDATE SET seconds = seconds + excluded.seconds"));
     for (const auto& [Day, Seconds] : PcSeconds) {
-      Add.bindValue(0, DayText(Day));
+      Add.bindValue(0, DayNumber(Day));
       Add.bindValue(1, Seconds);
       if (!Add.exec()) {
         Failed(Add.lastError());
@@ -275,15 +285,18 @@ bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<
       }
     }
   }
-  return Exec(QStringLiteral("COMMIT"));
+  if (!Exec(QStringLiteral("COMMIT")))
+    return false;
+  ++FWritesSinceCheckpoint;
+  return true;
 }
 
 QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
 {
   QList<TStatsDay> Result;
-  QHash<QString, int> Index;
+  QHash<int, int> Index;
   for (QDate D = First; D <= Last; D = D.addDays(1)) {
-    Index.insert(DayText(D), int(Result.size()));
+    Index.insert(DayNumber(D), int(Result.size()));
     Result.append(TStatsDay{D});
   }
   Reset();
@@ -299,15 +312,15 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
                      " SUM(kind = 4 AND ex_kind = 4), SUM(kind = 6), SUM(CASE WHEN kind = 6 THEN value ELSE 0 END)"
                      " FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
           .arg(Taken));
-  Query.bindValue(0, DayText(First));
-  Query.bindValue(1, DayText(Last));
+  Query.bindValue(0, DayNumber(First));
+  Query.bindValue(1, DayNumber(Last));
   if (!Query.exec()) {
     Failed(Query.lastError());
     GiveUp();
     return Result;
   }
   while (Query.next()) {
-    const auto It = Index.constFind(Query.value(0).toString());
+    const auto It = Index.constFind(Query.value(0).toInt());
     if (It == Index.constEnd())
       continue;
     TStatsDay& D = Result[*It];
@@ -322,15 +335,15 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
   }
   QSqlQuery Pc(QSqlDatabase::database(FConnection, false));
   Pc.prepare(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"));
-  Pc.bindValue(0, DayText(First));
-  Pc.bindValue(1, DayText(Last));
+  Pc.bindValue(0, DayNumber(First));
+  Pc.bindValue(1, DayNumber(Last));
   if (!Pc.exec()) {
     Failed(Pc.lastError());
     GiveUp();
     return Result;
   }
   while (Pc.next()) {
-    const auto It = Index.constFind(Pc.value(0).toString());
+    const auto It = Index.constFind(Pc.value(0).toInt());
     if (It != Index.constEnd())
       Result[*It].PcSeconds = Pc.value(1).toLongLong();
   }
@@ -342,8 +355,8 @@ bool TStatsStore::Prune(const QDate& Today)
   Reset();
   if (!Connect())
     return false;
-  const QString Limit = DayText(Today.addDays(-kKeepDays));
-  if (Exec(QStringLiteral("BEGIN IMMEDIATE;DELETE FROM event WHERE day < '%1';DELETE FROM pc_time WHERE day < '%1';"
+  const int Limit = DayNumber(Today.addDays(-kKeepDays));
+  if (Exec(QStringLiteral("BEGIN IMMEDIATE;DELETE FROM event WHERE day < %1;DELETE FROM pc_time WHERE day < %1;"
                           "COMMIT")
                .arg(Limit)))
     return true;

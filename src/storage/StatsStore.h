@@ -73,6 +73,7 @@ public:
   enum TStatus { stOk, stRecreated, stLocked, stFull, stNewer, stFailed };
   static constexpr int kSchemaVersion = 2;
   static constexpr int kKeepDays = 2 * 366;
+  static constexpr int kWritesPerCheckpoint = 100;
 
   explicit TStatsStore(QString FileName);
   ~TStatsStore();
@@ -89,6 +90,10 @@ public:
   // Writes the events and the working seconds per day in one transaction;
   // false (and nothing written) on failure: the caller keeps them.
   bool Write(const QList<TStatsEvent>& Events, const QList<QPair<QDate, qint64>>& PcSeconds);
+  // Copies the journal back into the file; the owner calls it when idle
+  // and CheckpointDue() says so.
+  void Checkpoint();
+  bool CheckpointDue() const { return FWritesSinceCheckpoint >= kWritesPerCheckpoint; }
   // The figures of every day from First to Last, days without events included.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
   // Removes what is older than kKeepDays before Today.
@@ -129,4 +134,5 @@ private:
   bool FOpen = false;
   bool FCorrupt = false;  // found damaged: put aside before the next try
   int FMaxPageCount = 0;
+  int FWritesSinceCheckpoint = 0;
 };

@@ -94,10 +94,10 @@ TEST_F(StatsStoreTest, OlderFilesAreMigratedNewerOnesLeftAlone)
     {
       TRawDb Raw(File);
       ASSERT_TRUE(Raw.Exec(QStringLiteral(
-          "CREATE TABLE event (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT "
+          "CREATE TABLE event (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, day INTEGER NOT NULL, kind INTEGER NOT "
           "NULL, ex_kind INTEGER NOT NULL DEFAULT 0, ex_id TEXT NOT NULL DEFAULT '', value INTEGER NOT NULL DEFAULT "
           "0, how INTEGER NOT NULL DEFAULT 0, timed INTEGER NOT NULL DEFAULT 0)")));
-      ASSERT_TRUE(Raw.Exec(QStringLiteral("INSERT INTO event (at, day, kind) VALUES (0, '2026-03-10', 1)")));
+      ASSERT_TRUE(Raw.Exec(QStringLiteral("INSERT INTO event (at, day, kind) VALUES (0, 20260310, 1)")));
       ASSERT_TRUE(Raw.Exec(QStringLiteral("PRAGMA user_version=%1").arg(C.Version)));
     }
     TStatsStore Store(File);
@@ -229,7 +229,7 @@ TEST_F(StatsStoreTest, LockedFileIsLeftAloneAndWrittenWhenFree)
   {
     TRawDb Other(File);
     ASSERT_TRUE(Other.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    ASSERT_TRUE(Other.Exec(QStringLiteral("INSERT INTO event (at, day, kind) VALUES (0, '2026-03-09', 1)")));
+    ASSERT_TRUE(Other.Exec(QStringLiteral("INSERT INTO event (at, day, kind) VALUES (0, 20260309, 1)")));
     EXPECT_FALSE(Store.Write({Ev(TStatsEventKind::PrompterShown, kDay)}, {}));
     EXPECT_EQ(Store.Status(), TStatsStore::stLocked);
     EXPECT_TRUE(Store.StatusText().contains(QStringLiteral("anderen Programm")));
