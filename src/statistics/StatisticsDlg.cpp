@@ -68,6 +68,8 @@ QTableWidget* NewTable(QWidget* Parent, const QString& Name)
   T->setAlternatingRowColors(true);
   T->verticalHeader()->setVisible(false);
   T->setWordWrap(false);
+  T->verticalHeader()->setDefaultSectionSize(T->fontMetrics().height() + 6);
+  T->horizontalHeader()->setStretchLastSection(true);
   return T;
 }
 }
@@ -92,6 +94,7 @@ void TStatisticsDlg::BuildWindow()
   tblSummary->setHorizontalHeaderLabels(
       {QString(), QStringLiteral("Heute"), QStringLiteral("7 Tage"), QStringLiteral("30 Tage")});
   tblSummary->setRowCount(int(Figures().size()));
+  tblSummary->horizontalHeader()->setStretchLastSection(false);
   tblSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tblSummary->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   tblSummary->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -261,8 +264,8 @@ void TStatisticsDlg::FillDays()
                                QStringLiteral("Übersprungen"),
                                QStringLiteral("Verschoben"),
                                QStringLiteral("Übungen"),
-                               QStringLiteral("Natürliche Pausen"),
-                               QStringLiteral("Zeit am PC")};
+                               QStringLiteral("Natürliche\nPausen"),
+                               QStringLiteral("Zeit\nam PC")};
   tblDays->clear();
   tblDays->setColumnCount(int(Headers.size()));
   tblDays->setHorizontalHeaderLabels(Headers);
@@ -277,6 +280,7 @@ void TStatisticsDlg::FillDays()
     tblDays->setItem(Row, 7, Cell(DurationText(D.PcSeconds), true));
   }
   tblDays->resizeColumnsToContents();
+  tblDays->resizeRowsToContents();
 }
 
 void TStatisticsDlg::ApplyPalette()

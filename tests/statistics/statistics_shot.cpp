@@ -1,12 +1,13 @@
 // Shows the statistics window with a month of made-up figures and saves a
 // picture of it (for looking at the window by eye, light or dark, at any
-// QT_SCALE_FACTOR).   statistics_shot FILE.png [dark]
+// QT_SCALE_FACTOR), its chart or its table.   statistics_shot FILE.png [dark] [table]
 #include "statistics/StatisticsDlg.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QRandomGenerator>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -14,7 +15,8 @@ int main(int argc, char* argv[])
   QApplication App(argc, argv);
   if (argc < 2)
     return 2;
-  if (argc > 2 && QByteArray(argv[2]) == "dark") {
+  const QByteArrayList Options(argv + 2, argv + argc);
+  if (Options.contains("dark")) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette P;
     P.setColor(QPalette::Window, QColor(45, 45, 48));
@@ -52,6 +54,8 @@ int main(int argc, char* argv[])
   };
   TStatisticsDlg Dlg(Source);
   Dlg.setWindowTitle(QStringLiteral("Statistik - Movanto"));
+  if (Options.contains("table"))
+    Dlg.pcViews->setCurrentIndex(1);
   Dlg.show();
   QTimer::singleShot(300, [&] {
     Dlg.grab().save(QString::fromLocal8Bit(argv[1]));
