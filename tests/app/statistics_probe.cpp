@@ -3,7 +3,8 @@
 // of a few seconds, and, once the exercise window is closed, the statistics
 // window, whose summary it prints ("figure=today" lines). SIGTERM ends it as
 // it ends the program.
-//   statistics_probe PROGRAM_DIR [SHOT.png]
+//   statistics_probe PROGRAM_DIR [SHOT.png]   SHOT: the statistics window
+//   statistics_probe PROGRAM_DIR --main SHOT.png   the main window with its links, then ends
 #include "app/MainDlg.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
@@ -52,6 +53,14 @@ int main(int argc, char* argv[])
     TSessionEndWatcher SessionEnd;
     QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &Dlg, &TMainDlg::SessionEnding);
     Dlg.SetTitle();
+    if (Shot == QStringLiteral("--main") && argc > 3) {
+      Dlg.show();
+      QTimer::singleShot(500, [&] {
+        Dlg.grab().save(QString::fromLocal8Bit(argv[3]));
+        App.exit(0);
+      });
+      return App.exec();
+    }
     Dlg.StartTimer(true);
     Dlg.Scheduler().SetSecondsToGo(3);
     App.exec();
