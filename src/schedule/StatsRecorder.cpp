@@ -24,7 +24,7 @@ struct TStatsRecorder::TWorker {
   QList<TStatsEvent> Events;
   QMap<QDate, qint64> PcSeconds;
   bool Stop = false;
-  std::atomic<bool> Refused{false};  // the file belongs to a newer version: nothing is recorded
+  std::atomic<bool> Refused{false};  // a newer version's file, or no driver: nothing is recorded
   std::thread Thread;
 
   void Post(std::function<void(TStatsStore&)> Job)
@@ -267,9 +267,9 @@ void TStatsRecorder::WriteBatch(TStatsStore& Store, const QDate& Today)
   }
   const bool Ok = Store.Write(Events, Pc);
   Report(Store);
-  if (Ok || Store.Status() == TStatsStore::stNewer) {
-    if (!Ok)
-      FWorker->Refused = true;
+  const bool Refused = Store.Status() == TStatsStore::stNewer || Store.Status() == TStatsStore::stNoDriver;
+  if (Ok || Refused) {
+    FWorker->Refused = Refused;
     return;
   }
   // Kept for the next try, before what came in meanwhile.

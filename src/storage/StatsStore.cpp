@@ -70,6 +70,12 @@ bool TStatsStore::Open()
 
 bool TStatsStore::Connect()
 {
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+    FStatus = stNoDriver;
+    FStatusText = QStringLiteral(
+        "Die Statistik kann nicht geführt werden: Der SQLite-Treiber von Qt (Paket libqt6sql6-sqlite) fehlt.");
+    return false;
+  }
   // A corrupt file is put aside and the work done again with a fresh one, once.
   for (int Attempt = 0; Attempt < 2 && !FOpen; ++Attempt) {
     if (FCorrupt && !RenameAside())

@@ -70,7 +70,8 @@ class TStatsStore {
 public:
   // What the last call met. Corrupt files are renamed aside and replaced by
   // a fresh one (Recreated); a locked file or a full disk is left alone.
-  enum TStatus { stOk, stRecreated, stLocked, stFull, stNewer, stFailed };
+  // Newer and NoDriver last: nothing can be recorded in this session.
+  enum TStatus { stOk, stRecreated, stLocked, stFull, stNewer, stFailed, stNoDriver };
   static constexpr int kSchemaVersion = 2;
   static constexpr int kKeepDays = 2 * 366;
   static constexpr int kWritesPerCheckpoint = 100;
