@@ -261,9 +261,15 @@ void TStatsRecorder::WriteBatch(TStatsStore& Store, const QDate& Today)
   }
   if (Events.isEmpty() && Pc.isEmpty())
     return;
-  if (!FPruned && Store.Open()) {
-    FPruned = true;
-    Store.Prune(Today);
+  if (!FPruned) {
+    // Once a session: opening may already have met trouble (a corrupt file put aside).
+    const bool Opened = Store.Open();
+    Report(Store);
+    if (Opened) {
+      FPruned = true;
+      Store.Prune(Today);
+      Report(Store);
+    }
   }
   const bool Ok = Store.Write(Events, Pc);
   Report(Store);

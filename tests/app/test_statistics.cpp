@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -145,4 +146,25 @@ TEST_F(StatisticsTest, AdministratorSwitchesStatisticsOff)
   EXPECT_FALSE(Dlg->Stats().Started());
   EXPECT_FALSE(
       QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
+}
+
+TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
+{
+  const QString Dir = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto");
+  QDir().mkpath(Dir);
+  QFile Garbage(Dir + QStringLiteral("/Statistik.sqlite"));
+  ASSERT_TRUE(Garbage.open(QIODevice::WriteOnly));
+  Garbage.write(QByteArray("kaputt").repeated(1000));
+  Garbage.close();
+  Create();
+  QStringList Notices;
+  QObject::connect(&Dlg->Stats(), &TStatsRecorder::Notice, [&Notices](const QString& T) { Notices << T; });
+  OneBreak();
+  OneBreak();
+  Dlg->SaveSettings();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Notices.size(), 1);
+  EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
+  EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("Statistik.sqlite.defekt-*")}).size(), 1);
+  EXPECT_EQ(Dlg->Stats().Days(Clock.date(), Clock.date()).value(0).Offered, 2);
 }
