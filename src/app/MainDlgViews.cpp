@@ -207,8 +207,10 @@ void TMainDlg::MascotClick()
 
 void TMainDlg::SaveSettings()
 {
+  // The statistics are saved with the settings, without waiting for the
+  // disk; the end of the program waits for them.
   if (FStats)
-    FStats->Flush();  // the statistics are saved with the settings
+    FStats->Flush(false);
   if (!SettingsChanged)
     return;
   TVyIni Ini(FIniName);

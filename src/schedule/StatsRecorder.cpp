@@ -302,11 +302,11 @@ void TStatsRecorder::Report(TStatsStore& Store)
       Qt::QueuedConnection);
 }
 
-void TStatsRecorder::Flush()
+void TStatsRecorder::Flush(bool Wait)
 {
   if (!FEnabled)
     return;
-  Submit(true);
+  Submit(Wait);
 }
 
 int TStatsRecorder::PendingCount() const

@@ -61,8 +61,9 @@ public:
   void HeldBack(TExerciseType Kind);
 
   // ---- the file
-  // Writes everything pending and waits for it (at most a few seconds).
-  void Flush();
+  // Hands everything pending to the worker; with Wait until it is written
+  // (at most a few seconds).
+  void Flush(bool Wait = true);
   // The figures per day, with everything pending written first.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
   // Deletes every figure; false when the file could not be changed.

@@ -89,7 +89,7 @@ TEST_F(StatisticsTest, DatabaseAndChartAreLoadedWhenFirstNeeded)
   EXPECT_FALSE(Mapped("libQt6Charts"));
   EXPECT_FALSE(Dlg->Stats().Started());
   OneBreak();
-  Dlg->SaveSettings();
+  Dlg->Stats().Flush();
   EXPECT_TRUE(Mapped("libqsqlite"));
   EXPECT_FALSE(Mapped("libQt6Charts"));
   Dlg->acStatisticsExecute();
@@ -161,7 +161,7 @@ TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
   QObject::connect(&Dlg->Stats(), &TStatsRecorder::Notice, [&Notices](const QString& T) { Notices << T; });
   OneBreak();
   OneBreak();
-  Dlg->SaveSettings();
+  Dlg->Stats().Flush();
   QCoreApplication::processEvents();
   ASSERT_EQ(Notices.size(), 1);
   EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
