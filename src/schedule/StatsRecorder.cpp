@@ -146,10 +146,23 @@ void TStatsRecorder::SecondCounted(bool Away, int IdleSeconds)
     return;
   }
   EndAway();
-  FPcSeconds[Now().date()] += 1;
+  // Counted plainly; the clock is asked once a minute (this runs every
+  // second all day long).
+  ++FPcCount;
+  if (++FPcSinceStamp >= 60)
+    StampPcSeconds();
   // Written with the next event, with the settings, and at least hourly.
   if (++FPcSinceWrite >= kPcSecondsPerWrite)
     Submit(false);
+}
+
+void TStatsRecorder::StampPcSeconds()
+{
+  // The minute's seconds go to the day it ends on: off by a minute at most.
+  if (FPcCount > 0)
+    FPcSeconds[Now().date()] += FPcCount;
+  FPcCount = 0;
+  FPcSinceStamp = 0;
 }
 
 void TStatsRecorder::EndAway()
@@ -218,6 +231,8 @@ void TStatsRecorder::StartWorker()
 
 void TStatsRecorder::Submit(bool Wait)
 {
+  if (FPcCount > 0)
+    StampPcSeconds();
   bool HasWork = !FEvents.isEmpty() || !FPcSeconds.isEmpty();
   if (!HasWork && FWorker) {
     std::lock_guard Lock(FWorker->Mutex);  // left over from a failed write: try again

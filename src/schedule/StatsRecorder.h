@@ -84,6 +84,7 @@ private:
   TStatsEvent Event(TStatsEventKind Kind, const QDateTime& At) const;
   void Add(const TStatsEvent& Event);
   void EndAway();
+  void StampPcSeconds();
   // Hands what is pending to the worker; Wait: until it is written.
   void Submit(bool Wait);
   void StartWorker();
@@ -108,6 +109,8 @@ private:
   QList<TStatsEvent> FEvents;
   QMap<QDate, qint64> FPcSeconds;
   int FPcSinceWrite = 0;
+  int FPcCount = 0;  // seconds at the PC not yet put on a day
+  int FPcSinceStamp = 0;
   bool FPruned = false;  // on the worker: old figures removed in this session
   QSet<int> FNoticed;    // the trouble the user has been told about
 };

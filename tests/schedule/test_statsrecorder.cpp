@@ -160,6 +160,18 @@ TEST_F(StatsRecorderTest, EventsLeftAtTheEndAreWritten)
   EXPECT_EQ(D.PcSeconds, 30);
 }
 
+TEST_F(StatsRecorderTest, TimeAtThePcAcrossMidnight)
+{
+  Clock = QDateTime(QDate(2026, 3, 10), QTime(23, 59, 0));
+  for (int I = 0; I < 150; ++I) {
+    R->SecondCounted(false, 300);
+    Clock = Clock.addSecs(1);
+  }
+  const QList<TStatsDay> Days = R->Days(QDate(2026, 3, 10), QDate(2026, 3, 11));
+  EXPECT_EQ(Days[0].PcSeconds, 60);
+  EXPECT_EQ(Days[1].PcSeconds, 90);
+}
+
 TEST_F(StatsRecorderTest, LockedFileKeepsTheEventsAndTellsOnce)
 {
   R->PrompterShown(etActivePause);
