@@ -8,6 +8,7 @@ layers=(util platform storage sound catalogue schedule controls presentation onl
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 rank[webview]=${rank[presentation]}
+rank[statistics]=${rank[presentation]}
 widget_free=" util storage sound catalogue schedule "
 widgets='^(QWidget|QApplication|QDialog|QMainWindow|QLabel|QPushButton|QAbstractButton|QCheckBox|QLineEdit|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QMessageBox|QMenu|QAction|QSystemTrayIcon|QTreeWidget|QTabWidget|QGroupBox|QFrame|QScrollArea|QStyle|QToolButton|QComboBox|QFileDialog|QtWidgets)$'
 bad=0

@@ -183,6 +183,7 @@ void TMainDlg::FormCreate()
   FOnlineUpdate = std::make_unique<TVYOnlineUpdate>(FInfo);
 
   BuildWindow();
+  SetupStatistics();
   FixSysGuiFont(this);
   QFont CountFont = lCountDown->font();
   CountFont.setFamily(font().family());
@@ -351,6 +352,8 @@ void TMainDlg::BuildActions()
   });
   acOwnExercisesSettings = new QAction(QStringLiteral("Eigene Übungen/Musik einstellen..."), this);
   connect(acOwnExercisesSettings, &QAction::triggered, this, &TMainDlg::acOwnExercisesSettingsExecute);
+  acStatistics = new QAction(QStringLiteral("Statistik..."), this);
+  connect(acStatistics, &QAction::triggered, this, &TMainDlg::acStatisticsExecute);
 }
 
 QWidget* TMainDlg::BuildExercisePage(int Index)
@@ -498,6 +501,10 @@ QWidget* TMainDlg::BuildBottomBar()
     return L;
   };
   Layout->addWidget(Link(QStringLiteral("Info über"), acAbout));
+  Layout->addSpacing(16);
+  lnkStatistics = Link(QStringLiteral("Statistik"), acStatistics);
+  lnkStatistics->setVisible(FSettings->Statistics);
+  Layout->addWidget(lnkStatistics);
   Layout->addSpacing(16);
   Layout->addWidget(Link(QStringLiteral("Hilfe"), acHelp));
   Layout->addStretch(1);

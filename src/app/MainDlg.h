@@ -37,6 +37,7 @@ class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
 class TSoundChannel;
+class TStatsRecorder;
 class TListViewEdit;
 class TUpDown;
 class TVyColorTabs;
@@ -61,6 +62,25 @@ struct TMainDlgHooks {
 
 // The hooks every new main window starts with (set once by the program).
 TMainDlgHooks& DefaultMainDlgHooks();
+
+// The statistics window's module: "libmvt_statistics.so" in the program
+// folder unless set (tests point at the build's copy).
+QString StatisticsModulePath();
+void SetStatisticsModulePath(const QString& Path);
+// The file dialog of the statistics' CSV export; tests put their own.
+using TStatisticsSaveFileFunc =
+    std::function<QString(QWidget* Parent, const QString& Caption, const QString& Proposal)>;
+TStatisticsSaveFileFunc& StatisticsSaveFileName();
+
+// While an exercise window is open: tells the statistics when Escape closes it.
+class TStatsEscapeWatch : public QObject {
+public:
+  explicit TStatsEscapeWatch(TStatsRecorder& Stats);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  TStatsRecorder& FStats;
+};
 
 class TMainDlg : public QWidget {
   Q_OBJECT
@@ -124,6 +144,12 @@ public:
   bool HasTimedEyeRelaxings() const;
   bool HasExercises() const;
   QString TrayHint() const;
+
+  // ---- statistics (MainDlgStatistics.cpp)
+  TStatsRecorder& Stats() { return *FStats; }
+  void acStatisticsExecute();
+  void ShowStatisticsNotice(const QString& Text);
+  QWidget* StatisticsWindow() const { return FStatisticsWindow; }
 
   // ---- views and commands
   void LoadExercises();
@@ -213,6 +239,8 @@ public:
   QAction* acTogglePause = nullptr;
   QAction* acOnlineUpdate = nullptr;
   QAction* acOwnExercisesSettings = nullptr;
+  QAction* acStatistics = nullptr;
+  QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
 
@@ -259,6 +287,7 @@ private:
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
   void EndProgram();
+  void SetupStatistics();
 
   TProgramInfo FInfo;
   TBreakScheduler* FScheduler = nullptr;  // a child of the window
@@ -276,4 +305,6 @@ private:
   QPointer<QWidget> FHelpWindow;
   QTimer* FTrayWatch = nullptr;
   bool FInTray = false;
+  TStatsRecorder* FStats = nullptr;  // a child of the window
+  QPointer<QWidget> FStatisticsWindow;
 };

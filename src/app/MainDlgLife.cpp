@@ -41,6 +41,7 @@ void TMainDlg::BuildTray()
   const char* Starts[3] = {"&Aktivpause starten", "Augen&relaxing starten", "&Redizarud starten"};
   for (int I = 0; I < 3; ++I)
     connect(popTray->addAction(QString::fromUtf8(Starts[I])), &QAction::triggered, this, [this, I] { StartRandom(I); });
+  popTray->addAction(acStatistics);
   popTray->addSeparator();
   popTray->addAction(acTogglePause);
   popTray->addSeparator();

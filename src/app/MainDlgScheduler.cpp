@@ -6,6 +6,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "presentation/Prompter.h"
+#include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
@@ -167,10 +168,13 @@ void TMainDlg::ShowExercise(TExercise* Exercise)
     return;
   TExerciseList* Sound =
       Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
+  FStats->ExerciseStarted(*Exercise);
+  const TStatsEscapeWatch Escape(*FStats);
   Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
                            [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
                              EvGetNextExercise(Sender, Type, AExercise);
                            });
+  FStats->ExerciseEnded(TStatsClose::Closed);  // unless Escape ended it already
 }
 
 void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise*& AExercise)
@@ -181,8 +185,10 @@ void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise
                                                         : nullptr;
   if (!List)
     return;
-  if (TExercise* Next = GetNextExercise(*List))
+  if (TExercise* Next = GetNextExercise(*List)) {
     AExercise = Next;
+    FStats->ExerciseStarted(*Next);
+  }
 }
 
 bool TMainDlg::PauseIntern() { return FScheduler->PauseIntern(); }

@@ -9,6 +9,7 @@
 #include "controls/VYUtilWin.h"
 #include "platform/FileNoCase.h"
 #include "presentation/Prompter.h"
+#include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
@@ -215,6 +216,10 @@ void TMainDlg::MascotClick()
 
 void TMainDlg::SaveSettings()
 {
+  // The statistics are saved with the settings, without waiting for the
+  // disk; the end of the program waits for them.
+  if (FStats)
+    FStats->Flush(false);
   if (!SettingsChanged)
     return;
   TVyIni Ini(FIniName);

@@ -6,4 +6,5 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgDesktop.cpp
   app/CommandLine.h app/CommandLine.cpp
   app/MainDlgTimerPage.cpp
+  app/MainDlgStatistics.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

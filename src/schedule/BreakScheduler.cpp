@@ -104,27 +104,35 @@ bool TBreakScheduler::PrompterHeld() const { return FAway || (FHoldUntil != 0 &&
 
 bool TBreakScheduler::Prompt(bool ActivePause)
 {
+  if (!ShowPrompter)
+    return false;
+  const TExerciseType Kind = ActivePause ? etActivePause : etEyeRelaxing;
+  emit PrompterShown(Kind);
   FPrompting = true;
   FWithdrawn = false;
-  const bool Now = ShowPrompter && ShowPrompter(ActivePause, FSecondsToGo);
+  const bool Now = ShowPrompter(ActivePause, FSecondsToGo);
   FPrompting = false;
-  if (!std::exchange(FWithdrawn, false))
-    return Now;
-  FSecondsToGo = 0;  // asked again once the user is back and the wait is over
-  return false;
+  if (std::exchange(FWithdrawn, false)) {
+    FSecondsToGo = 0;  // asked again once the user is back and the wait is over
+    return false;
+  }
+  emit PrompterAnswered(Kind, Now, FSecondsToGo);
+  return Now;
 }
 
 void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
-  if (!FAway && !UserAway()) {
+  const bool Away = FAway || UserAway();
+  if (!Away) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
   } else {
     FTimeToGoStr = QStringLiteral("inaktiv");
   }
   emit Ticked();
+  emit SecondCounted(Away);
   if (FSecondsToGo > 0 || PrompterHeld())
     return;
 

@@ -108,10 +108,18 @@ signals:
   // The screen was locked while the prompter was up: the owner closes it; its
   // answer doesn't count.
   void PrompterWithdrawn();
+  // For the statistics: the countdown ended and the prompter is shown, and
+  // how it was answered ("Jetzt", or the snooze time in SecondsToGo).
+  void PrompterShown(TExerciseType Kind);
+  void PrompterAnswered(TExerciseType Kind, bool Now, int SecondsToGo);
+  // A tick of the running countdown: the user at the PC, or seen away.
+  void SecondCounted(bool Away);
 
 private:
   bool UserAway() const;
   quint64 NowMs() const;
+  // ShowPrompter with the statistics' signals around it; a prompter withdrawn
+  // by a lock counts as not answered.
   bool Prompt(bool ActivePause);
 
   TSchedulerSettings FSettings;

@@ -1,2 +1,3 @@
 target_sources(mvt_core PRIVATE
-  schedule/BreakScheduler.h schedule/BreakScheduler.cpp)
+  schedule/BreakScheduler.h schedule/BreakScheduler.cpp
+  schedule/StatsRecorder.h schedule/StatsRecorder.cpp)

@@ -37,6 +37,7 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   StartExercisesManually = Ini.ReadBool(kRights, QStringLiteral("StartExercisesManually"), true);
   MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
   AllowAutostartChange = Ini.ReadBool(kRights, QStringLiteral("AllowAutostartChange"), true);
+  Statistics = Ini.ReadBool(kRights, QStringLiteral("Statistics"), true);
 }
 
 void TSettings::LoadFromIni(TCustomIniFile& Ini)

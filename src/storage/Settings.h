@@ -12,7 +12,7 @@ class TSettings : public TPersistent {
 public:
   QString ClassName() const override { return QStringLiteral("TSettings"); }
 
-  // Fills the ten rights from "SettingsA.ini" in the program folder, or, when
+  // Fills the rights from "SettingsA.ini" in the program folder, or, when
   // there is none, from the one in SettingsPaths.
   void LoadFromFileAdmin(const QString& SettingsPaths);
   void LoadFromIni(TCustomIniFile& Ini);
@@ -33,6 +33,7 @@ public:
   qint32 FixedInterval = 0;
   bool ShowMainWindowInit = false;
   bool AllowAutostartChange = true;  // users may switch starting at login on and off
+  bool Statistics = true;            // "Statistics": breaks are counted and can be looked at
   QString ActivePausePathImg;
   bool ActivePausePathImgEnabled = false;
   QString EyeRelaxingPathImg;

@@ -8,4 +8,9 @@ target_sources(mvt_core PRIVATE
   storage/VYList.h storage/VYList.cpp
   storage/FindFile.h storage/FindFile.cpp
   storage/PBPathList.h storage/PBPathList.cpp
-  storage/Settings.h storage/Settings.cpp)
+  storage/Settings.h storage/Settings.cpp
+  storage/StatsStore.h storage/StatsStore.cpp)
+# The statistics file: Qt SQL's SQLite driver, a plug-in that (with SQLite)
+# is loaded with the first connection, not at start.
+find_package(Qt6 REQUIRED COMPONENTS Sql)
+target_link_libraries(mvt_core PUBLIC Qt6::Sql)

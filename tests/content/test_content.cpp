@@ -315,7 +315,7 @@ TEST(Content, HelpNamesEveryRightAndTheDescriptorFormat)
   ASSERT_FALSE(Help.isEmpty());
   for (const char* Key :
        {"OnlineUpdate", "Newsletter", "AllowOwnExercises", "AllowBackgroundMusic", "AllowInstructionsSound",
-        "FixedInterval", "ShowMainWindowInit", "ShowRedizarud", "StartExercisesManually", "MinInterval",
+        "FixedInterval", "ShowMainWindowInit", "ShowRedizarud", "StartExercisesManually", "MinInterval", "Statistics",
         "SettingsA.ini", "[Rights]", "[MvtExercise]", "Settings.ini"})
     EXPECT_TRUE(Help.contains(QLatin1String(Key))) << Key;
   EXPECT_FALSE(Help.contains(QStringLiteral("http://")) || Help.contains(QStringLiteral("https://")));

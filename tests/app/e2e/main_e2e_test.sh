@@ -155,8 +155,10 @@ ini_has Settings ShowHealthDisclaimer 0 || fail "the health notice is not marked
 
 step "what the start loads"
 # Neither the browser engine nor the OpenGL driver belongs in memory before
-# the first web exercise.
-MAPPED=$(grep -oE 'libQt6WebEngine[^ ]*|[a-z0-9_]+_dri\.so|libLLVM[^ ]*' "/proc/$MOVANTO/maps" | sort -u)
+# the first web exercise, nor the statistics' database driver and chart
+# library before the first break or the statistics window.
+MAPPED=$(grep -oE 'libQt6WebEngine[^ ]*|[a-z0-9_]+_dri\.so|libLLVM[^ ]*|libqsqlite[^ ]*|libsqlite3[^ ]*|libQt6Charts[^ ]*' \
+  "/proc/$MOVANTO/maps" | sort -u)
 [ -z "$MAPPED" ] || fail "loaded at start: $MAPPED"
 
 step "tray icon"

@@ -1,0 +1,383 @@
+#include "schedule/StatsRecorder.h"
+
+#include "schedule/BreakScheduler.h"
+
+#include <QMap>
+#include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace {
+constexpr auto kFlushWait = std::chrono::seconds(5);
+}
+
+// The worker thread and what the two threads share; Mutex guards the queue
+// and the pending events.
+struct TStatsRecorder::TWorker {
+  std::mutex Mutex;
+  std::condition_variable Wake;
+  std::deque<std::function<void(TStatsStore&)>> Jobs;
+  QList<TStatsEvent> Events;
+  QMap<QDate, qint64> PcSeconds;
+  bool Stop = false;
+  std::atomic<bool> Refused{false};  // a newer version's file, or no driver: nothing is recorded
+  std::thread Thread;
+
+  void Post(std::function<void(TStatsStore&)> Job)
+  {
+    {
+      std::lock_guard Lock(Mutex);
+      Jobs.push_back(std::move(Job));
+    }
+    Wake.notify_one();
+  }
+};
+
+TStatsRecorder::TStatsRecorder(QString FileName, QObject* Parent) : QObject(Parent), FFileName(std::move(FileName))
+{
+  Now = [] { return QDateTime::currentDateTime(); };
+}
+
+TStatsRecorder::~TStatsRecorder()
+{
+  if (FEnabled) {
+    ExerciseEnded(TStatsClose::Closed);
+    EndAway();
+  }
+  if (!FWorker)
+    return;
+  Submit(true);
+  {
+    std::lock_guard Lock(FWorker->Mutex);
+    FWorker->Stop = true;
+  }
+  FWorker->Wake.notify_one();
+  FWorker->Thread.join();
+}
+
+void TStatsRecorder::Watch(TBreakScheduler& Scheduler)
+{
+  connect(&Scheduler, &TBreakScheduler::PrompterShown, this, &TStatsRecorder::PrompterShown);
+  connect(&Scheduler, &TBreakScheduler::PrompterAnswered, this, &TStatsRecorder::PrompterAnswered);
+  connect(&Scheduler, &TBreakScheduler::SecondCounted, this,
+          [this, S = &Scheduler](bool Away) { SecondCounted(Away, S->Settings().IdleMinutes * 60); });
+}
+
+// ---------------------------------------------------------------- events
+
+TStatsEvent TStatsRecorder::Event(TStatsEventKind Kind, const QDateTime& At) const
+{
+  TStatsEvent E;
+  E.At = At.toSecsSinceEpoch();
+  E.Day = At.date();
+  E.Kind = Kind;
+  return E;
+}
+
+void TStatsRecorder::PrompterShown(TExerciseType Kind)
+{
+  if (!FEnabled)
+    return;
+  TStatsEvent E = Event(TStatsEventKind::PrompterShown, Now());
+  E.ExKind = Kind;
+  Add(E);
+}
+
+void TStatsRecorder::PrompterAnswered(TExerciseType Kind, bool NowChosen, int SnoozeSeconds)
+{
+  if (!FEnabled)
+    return;
+  TStatsEvent E = Event(NowChosen ? TStatsEventKind::Now : TStatsEventKind::Snoozed, Now());
+  E.ExKind = Kind;
+  if (!NowChosen)
+    E.Value = (SnoozeSeconds + 59) / 60;
+  FTimedBreak = NowChosen;
+  Add(E);
+}
+
+void TStatsRecorder::ExerciseStarted(const TExercise& Exercise)
+{
+  if (!FEnabled)
+    return;
+  ExerciseEnded(TStatsClose::Next);
+  FExerciseSince = Now();
+  TStatsEvent E = Event(TStatsEventKind::ExerciseStarted, FExerciseSince);
+  E.ExKind = Exercise.ExerciseType();
+  E.ExId = Exercise.ID();
+  E.Timed = FTimedBreak;
+  FExercise = E;
+  FHasExercise = true;
+  Add(E);
+}
+
+void TStatsRecorder::ExerciseEnded(TStatsClose How)
+{
+  if (!FEnabled || !FHasExercise)
+    return;
+  FHasExercise = false;
+  const QDateTime At = Now();
+  TStatsEvent E = FExercise;
+  const TStatsEvent Stamp = Event(TStatsEventKind::ExerciseClosed, At);
+  E.At = Stamp.At;
+  E.Day = Stamp.Day;
+  E.Kind = TStatsEventKind::ExerciseClosed;
+  E.Value = std::max<qint64>(0, FExerciseSince.secsTo(At));
+  E.How = int(How);
+  if (How != TStatsClose::Next)
+    FTimedBreak = false;
+  Add(E);
+}
+
+void TStatsRecorder::SecondCounted(bool Away, int IdleSeconds)
+{
+  if (!FEnabled)
+    return;
+  if (!FHasExercise)
+    FTimedBreak = false;
+  if (Away) {
+    if (!FAway) {
+      FAway = true;
+      FAwaySince = Now().addSecs(-IdleSeconds);
+    }
+    return;
+  }
+  EndAway();
+  // Counted plainly; the clock is asked once a minute (this runs every
+  // second all day long).
+  ++FPcCount;
+  if (++FPcSinceStamp >= 60)
+    StampPcSeconds();
+  // Written with the next event, with the settings, and at least hourly.
+  if (++FPcSinceWrite >= kPcSecondsPerWrite)
+    Submit(false);
+}
+
+void TStatsRecorder::StampPcSeconds()
+{
+  // The minute's seconds go to the day it ends on: off by a minute at most.
+  if (FPcCount > 0)
+    FPcSeconds[Now().date()] += FPcCount;
+  FPcCount = 0;
+  FPcSinceStamp = 0;
+}
+
+void TStatsRecorder::EndAway()
+{
+  if (!FAway)
+    return;
+  FAway = false;
+  AwayPeriod(TStatsAwayKind::Idle, FAwaySince, std::max<qint64>(0, FAwaySince.secsTo(Now())));
+}
+
+void TStatsRecorder::AwayPeriod(TStatsAwayKind Kind, const QDateTime& Start, qint64 Seconds)
+{
+  if (!FEnabled)
+    return;
+  TStatsEvent E = Event(TStatsEventKind::Away, Start);
+  E.Value = Seconds;
+  E.How = int(Kind);
+  Add(E);
+}
+
+void TStatsRecorder::HeldBack(TExerciseType Kind)
+{
+  if (!FEnabled)
+    return;
+  TStatsEvent E = Event(TStatsEventKind::HeldBack, Now());
+  E.ExKind = Kind;
+  Add(E);
+}
+
+void TStatsRecorder::Add(const TStatsEvent& Event)
+{
+  if (FWorker && FWorker->Refused)
+    return;
+  FEvents.append(Event);
+  Submit(false);
+}
+
+// ---------------------------------------------------------------- the worker
+
+void TStatsRecorder::StartWorker()
+{
+  if (FWorker)
+    return;
+  FWorker = std::make_unique<TWorker>();
+  FWorker->Thread = std::thread([W = FWorker.get(), Name = FFileName, Pages = FMaxPageCount] {
+    TStatsStore Store(Name);
+    Store.SetMaxPageCount(Pages);
+    std::unique_lock Lock(W->Mutex);
+    for (;;) {
+      W->Wake.wait(Lock, [W] { return W->Stop || !W->Jobs.empty(); });
+      if (W->Jobs.empty())
+        break;  // stopped, and nothing left to do
+      auto Job = std::move(W->Jobs.front());
+      W->Jobs.pop_front();
+      Lock.unlock();
+      Job(Store);
+      Lock.lock();
+      if (W->Jobs.empty() && Store.CheckpointDue()) {
+        Lock.unlock();
+        Store.Checkpoint();
+        Lock.lock();
+      }
+    }
+  });
+}
+
+void TStatsRecorder::Submit(bool Wait)
+{
+  if (FPcCount > 0)
+    StampPcSeconds();
+  bool HasWork = !FEvents.isEmpty() || !FPcSeconds.isEmpty();
+  if (!HasWork && FWorker) {
+    std::lock_guard Lock(FWorker->Mutex);  // left over from a failed write: try again
+    HasWork = !FWorker->Events.isEmpty() || !FWorker->PcSeconds.isEmpty();
+  }
+  if (!HasWork && (!Wait || !FWorker))
+    return;  // a wait for what was handed over before needs a worker that was started
+  StartWorker();
+  {
+    std::lock_guard Lock(FWorker->Mutex);
+    FWorker->Events.append(FEvents);
+    for (auto It = FPcSeconds.cbegin(); It != FPcSeconds.cend(); ++It)
+      FWorker->PcSeconds[It.key()] += It.value();
+    // A file that can't be written for long must not fill the memory.
+    if (FWorker->Events.size() > kMaxPending)
+      FWorker->Events.remove(0, FWorker->Events.size() - kMaxPending);
+  }
+  FEvents.clear();
+  FPcSeconds.clear();
+  FPcSinceWrite = 0;
+  auto Done = std::make_shared<std::promise<void>>();
+  std::future<void> Written = Done->get_future();
+  FWorker->Post([this, Done, Today = Now().date()](TStatsStore& Store) {
+    WriteBatch(Store, Today);
+    Done->set_value();
+  });
+  if (Wait)
+    Written.wait_for(kFlushWait);
+}
+
+void TStatsRecorder::WriteBatch(TStatsStore& Store, const QDate& Today)
+{
+  QList<TStatsEvent> Events;
+  QList<QPair<QDate, qint64>> Pc;
+  {
+    std::lock_guard Lock(FWorker->Mutex);
+    Events.swap(FWorker->Events);
+    for (auto It = FWorker->PcSeconds.cbegin(); It != FWorker->PcSeconds.cend(); ++It)
+      Pc.append({It.key(), It.value()});
+    FWorker->PcSeconds.clear();
+  }
+  if (Events.isEmpty() && Pc.isEmpty())
+    return;
+  if (!FPruned) {
+    // Once a session: opening may already have met trouble (a corrupt file put aside).
+    const bool Opened = Store.Open();
+    Report(Store);
+    if (Opened) {
+      FPruned = true;
+      Store.Prune(Today);
+      Report(Store);
+    }
+  }
+  const bool Ok = Store.Write(Events, Pc);
+  Report(Store);
+  const bool Refused = Store.Status() == TStatsStore::stNewer || Store.Status() == TStatsStore::stNoDriver;
+  if (Ok || Refused) {
+    FWorker->Refused = Refused;
+    return;
+  }
+  // Kept for the next try, before what came in meanwhile.
+  std::lock_guard Lock(FWorker->Mutex);
+  FWorker->Events = Events + FWorker->Events;
+  for (const auto& [Day, Seconds] : Pc)
+    FWorker->PcSeconds[Day] += Seconds;
+}
+
+void TStatsRecorder::Report(TStatsStore& Store)
+{
+  const TStatsStore::TStatus Status = Store.Status();
+  const QString Text = Store.StatusText();
+  if (Status == TStatsStore::stOk || Text.isEmpty())
+    return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, Status, Text] {
+        if (FNoticed.contains(Status))
+          return;
+        FNoticed.insert(Status);
+        emit Notice(Text);
+      },
+      Qt::QueuedConnection);
+}
+
+void TStatsRecorder::Flush(bool Wait)
+{
+  if (!FEnabled)
+    return;
+  Submit(Wait);
+}
+
+int TStatsRecorder::PendingCount() const
+{
+  int Count = int(FEvents.size());
+  if (FWorker) {
+    std::lock_guard Lock(FWorker->Mutex);
+    Count += int(FWorker->Events.size());
+  }
+  return Count;
+}
+
+namespace {
+template <typename T>
+T RunOnWorker(std::function<void(std::function<void(TStatsStore&)>)> Post, std::function<T(TStatsStore&)> Job,
+              T Fallback)
+{
+  auto Result = std::make_shared<std::promise<T>>();
+  std::future<T> Answer = Result->get_future();
+  Post([Result, Job](TStatsStore& Store) { Result->set_value(Job(Store)); });
+  return Answer.wait_for(kFlushWait) == std::future_status::ready ? Answer.get() : Fallback;
+}
+}
+
+QList<TStatsDay> TStatsRecorder::Days(const QDate& First, const QDate& Last)
+{
+  Submit(false);
+  StartWorker();
+  QList<TStatsDay> Empty;
+  for (QDate D = First; D <= Last; D = D.addDays(1))
+    Empty.append(TStatsDay{D});
+  return RunOnWorker<QList<TStatsDay>>([this](auto Job) { FWorker->Post(std::move(Job)); },
+                                       [this, First, Last](TStatsStore& Store) {
+                                         QList<TStatsDay> Result = Store.Days(First, Last);
+                                         Report(Store);
+                                         return Result;
+                                       },
+                                       Empty);
+}
+
+bool TStatsRecorder::Clear()
+{
+  StartWorker();
+  // What is still waiting to be written goes too.
+  FEvents.clear();
+  FPcSeconds.clear();
+  {
+    std::lock_guard Lock(FWorker->Mutex);
+    FWorker->Events.clear();
+    FWorker->PcSeconds.clear();
+  }
+  return RunOnWorker<bool>([this](auto Job) { FWorker->Post(std::move(Job)); },
+                           [this](TStatsStore& Store) {
+                             const bool Ok = Store.Clear();
+                             Report(Store);
+                             return Ok;
+                           },
+                           false);
+}

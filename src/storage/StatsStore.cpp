@@ -1,0 +1,386 @@
+#include "storage/StatsStore.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+QAtomicInt ConnectionCount;
+
+// SQLite's result codes as Qt's driver reports them (nativeErrorCode).
+enum { kBusy = 5, kLocked = 6, kCorrupt = 11, kFull = 13, kNotADb = 26 };
+
+// Days are kept as the number yyyymmdd: small in every row and in the index.
+int DayNumber(const QDate& Day) { return Day.year() * 10000 + Day.month() * 100 + Day.day(); }
+
+// Each step brings the file from version N-1 to N.
+const char* const kSteps[] = {
+    // 1: the events
+    "CREATE TABLE event (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, day INTEGER NOT NULL, kind INTEGER NOT NULL,"
+    " ex_kind INTEGER NOT NULL DEFAULT 0, ex_id TEXT NOT NULL DEFAULT '', value INTEGER NOT NULL DEFAULT 0,"
+    " how INTEGER NOT NULL DEFAULT 0, timed INTEGER NOT NULL DEFAULT 0)",
+    // 2: the figures are read by day; the working time is kept per day
+    "CREATE INDEX event_day ON event (day, kind);"
+    "CREATE TABLE pc_time (day INTEGER PRIMARY KEY, seconds INTEGER NOT NULL) WITHOUT ROWID",
+};
+static_assert(std::size(kSteps) == TStatsStore::kSchemaVersion);
+}
+
+TStatsStore::TStatsStore(QString FileName) : FFileName(std::move(FileName))
+{
+  FConnection = QStringLiteral("mvt-stats-%1").arg(ConnectionCount.fetchAndAddRelaxed(1));
+}
+
+TStatsStore::~TStatsStore() { Close(); }
+
+QString TStatsStore::DefaultFileName()
+{
+  const QString Base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return Base + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite");
+}
+
+void TStatsStore::Reset()
+{
+  FStatus = stOk;
+  FStatusText.clear();
+}
+
+void TStatsStore::GiveUp()
+{
+  if (FOpen) {
+    QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+    Query.exec(QStringLiteral("ROLLBACK"));  // fails harmlessly without a transaction
+  }
+  Close();
+}
+
+bool TStatsStore::Open()
+{
+  Reset();
+  return Connect();
+}
+
+bool TStatsStore::Connect()
+{
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+    FStatus = stNoDriver;
+    FStatusText = QStringLiteral(
+        "Die Statistik kann nicht geführt werden: Der SQLite-Treiber von Qt (Paket libqt6sql6-sqlite) fehlt.");
+    return false;
+  }
+  // A corrupt file is put aside and the work done again with a fresh one, once.
+  for (int Attempt = 0; Attempt < 2 && !FOpen; ++Attempt) {
+    if (FCorrupt && !RenameAside())
+      return false;
+    FCorrupt = false;
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
+      Db.setDatabaseName(FFileName);
+      Db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+      if (Db.open()) {
+        FOpen = true;
+      } else {
+        Failed(Db.lastError());
+      }
+    }
+    if (FOpen && !(Prepare() && Migrate()))
+      GiveUp();
+    if (!FOpen && !FCorrupt)
+      return false;
+  }
+  return FOpen;
+}
+
+void TStatsStore::Close()
+{
+  FOpen = false;
+  if (!QSqlDatabase::contains(FConnection))
+    return;
+  {
+    QSqlDatabase Db = QSqlDatabase::database(FConnection, false);
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(FConnection);
+}
+
+bool TStatsStore::Exec(const QString& Sql)
+{
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  for (const QString& One : Sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    if (!Query.exec(One)) {
+      Failed(Query.lastError());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TStatsStore::Prepare()
+{
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  // quick_check reads every page: a damaged file is found now, not in the
+  // middle of the first write.
+  if (!Query.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+    Failed(Query.lastError());
+    return false;
+  }
+  if (Query.next() && Query.value(0).toString() != QLatin1String("ok")) {
+    FCorrupt = true;
+    return false;
+  }
+  Query.finish();
+  // The journal is copied back by Checkpoint(), between writes, not by
+  // whichever write happens to fill it.
+  if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;PRAGMA wal_autocheckpoint=0")))
+    return false;
+  if (FMaxPageCount > 0 && !Exec(QStringLiteral("PRAGMA max_page_count=%1").arg(FMaxPageCount)))
+    return false;
+  return true;
+}
+
+int TStatsStore::SchemaVersion()
+{
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  if (!Query.exec(QStringLiteral("PRAGMA user_version")) || !Query.next()) {
+    Failed(Query.lastError());
+    return -1;
+  }
+  return Query.value(0).toInt();
+}
+
+bool TStatsStore::Migrate()
+{
+  const int Version = SchemaVersion();
+  if (Version < 0)
+    return false;
+  if (Version > kSchemaVersion) {
+    FStatus = stNewer;
+    FStatusText = QStringLiteral(
+                      "Die Statistikdatei \"%1\" stammt von einer neueren Version von Movanto. Sie bleibt "
+                      "unverändert; in dieser Sitzung wird keine Statistik geführt.")
+                      .arg(QDir::toNativeSeparators(FFileName));
+    return false;
+  }
+  if (Version == kSchemaVersion)
+    return true;
+  if (!Exec(QStringLiteral("BEGIN IMMEDIATE")))
+    return false;
+  for (int Step = Version; Step < kSchemaVersion; ++Step) {
+    if (!Exec(QString::fromLatin1(kSteps[Step])))
+      return false;
+  }
+  if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) || !Exec(QStringLiteral("COMMIT")))
+    return false;
+  return true;
+}
+
+void TStatsStore::Failed(const QSqlError& Error)
+{
+  const int Code = Error.nativeErrorCode().toInt();
+  const QString Name = QDir::toNativeSeparators(FFileName);
+  if (Code == kCorrupt || Code == kNotADb) {
+    FCorrupt = true;
+    return;
+  }
+  if (Code == kBusy || Code == kLocked) {
+    FStatus = stLocked;
+    FStatusText = QStringLiteral(
+                      "Die Statistikdatei \"%1\" wird gerade von einem anderen Programm benutzt. Movanto hebt die "
+                      "neuen Einträge auf und speichert sie, sobald die Datei wieder frei ist.")
+                      .arg(Name);
+  } else if (Code == kFull) {
+    FStatus = stFull;
+    FStatusText = QStringLiteral(
+        "Auf dem Datenträger ist nicht genügend Speicherplatz für die Statistik. Movanto hebt die neuen Einträge "
+        "auf und speichert sie, sobald wieder Platz ist.");
+  } else {
+    FStatus = stFailed;
+    FStatusText = QStringLiteral("Die Statistik kann nicht in \"%1\" gespeichert werden:\r\n%2")
+                      .arg(Name, Error.text().trimmed());
+  }
+}
+
+bool TStatsStore::RenameAside()
+{
+  Close();
+  FAsideName =
+      FFileName + QStringLiteral(".defekt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  bool Moved = QFile::rename(FFileName, FAsideName);
+  if (Moved) {
+    QFile::rename(FFileName + QStringLiteral("-wal"), FAsideName + QStringLiteral("-wal"));
+    QFile::remove(FFileName + QStringLiteral("-shm"));
+  }
+  if (!Moved) {
+    FStatus = stFailed;
+    FStatusText = QStringLiteral("Die Statistikdatei \"%1\" ist beschädigt und kann nicht beiseitegelegt werden.")
+                      .arg(QDir::toNativeSeparators(FFileName));
+    return false;
+  }
+  FStatus = stRecreated;
+  FStatusText = QStringLiteral(
+                    "Die Statistikdatei war beschädigt. Sie wurde als \"%1\" beiseitegelegt, und eine neue "
+                    "Statistik wurde begonnen.")
+                    .arg(QDir::toNativeSeparators(FAsideName));
+  return true;
+}
+
+bool TStatsStore::Write(const QList<TStatsEvent>& Events, const QList<QPair<QDate, qint64>>& PcSeconds)
+{
+  Reset();
+  for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    if (!Connect())
+      return false;
+    if (WriteOnce(Events, PcSeconds))
+      return true;
+    GiveUp();
+    if (!FCorrupt)
+      return false;
+  }
+  return false;
+}
+
+void TStatsStore::Checkpoint()
+{
+  FWritesSinceCheckpoint = 0;
+  if (FOpen)
+    Exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
+bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<QDate, qint64>>& PcSeconds)
+{
+  if (!Exec(QStringLiteral("BEGIN IMMEDIATE")))
+    return false;
+  QSqlQuery Insert(QSqlDatabase::database(FConnection, false));
+  Insert.prepare(
+      QStringLiteral("INSERT INTO event (at, day, kind, ex_kind, ex_id, value, how, timed) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+  for (const TStatsEvent& E : Events) {
+    Insert.bindValue(0, E.At);
+    Insert.bindValue(1, DayNumber(E.Day));
+    Insert.bindValue(2, int(E.Kind));
+    Insert.bindValue(3, E.ExKind);
+    Insert.bindValue(4, E.ExId.isNull() ? QStringLiteral("") : E.ExId);  // a null text would bind as NULL
+    Insert.bindValue(5, E.Value);
+    Insert.bindValue(6, E.How);
+    Insert.bindValue(7, E.Timed ? 1 : 0);
+    if (!Insert.exec()) {
+      Failed(Insert.lastError());
+      return false;
+    }
+  }
+  if (!PcSeconds.isEmpty()) {
+    QSqlQuery Add(QSqlDatabase::database(FConnection, false));
+    Add.prepare(
+        QStringLiteral("INSERT INTO pc_time (day, seconds) VALUES (?, ?) "
+                       "ON CONFLICT (day) DO UPDATE SET seconds = seconds + excluded.seconds"));
+    for (const auto& [Day, Seconds] : PcSeconds) {
+      Add.bindValue(0, DayNumber(Day));
+      Add.bindValue(1, Seconds);
+      if (!Add.exec()) {
+        Failed(Add.lastError());
+        return false;
+      }
+    }
+  }
+  if (!Exec(QStringLiteral("COMMIT")))
+    return false;
+  ++FWritesSinceCheckpoint;
+  return true;
+}
+
+QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
+{
+  QList<TStatsDay> Result;
+  QHash<int, int> Index;
+  for (QDate D = First; D <= Last; D = D.addDays(1)) {
+    Index.insert(DayNumber(D), int(Result.size()));
+    Result.append(TStatsDay{D});
+  }
+  Reset();
+  if (Result.isEmpty() || !Connect())
+    return Result;
+  const QString Taken = QString::number(TStatsDay::kTakenSeconds);
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  Query.prepare(
+      QStringLiteral("SELECT day, SUM(kind = 1), SUM(kind = 3),"
+                     " SUM(kind = 5 AND timed = 1 AND how <> 1 AND value >= %1),"
+                     " SUM(kind = 5 AND timed = 1 AND how <> 1 AND value < %1),"
+                     " SUM(kind = 4 AND ex_kind = 1), SUM(kind = 4 AND ex_kind = 2), SUM(kind = 4 AND ex_kind = 3),"
+                     " SUM(kind = 4 AND ex_kind = 4), SUM(kind = 6), SUM(CASE WHEN kind = 6 THEN value ELSE 0 END)"
+                     " FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
+          .arg(Taken));
+  Query.bindValue(0, DayNumber(First));
+  Query.bindValue(1, DayNumber(Last));
+  if (!Query.exec()) {
+    Failed(Query.lastError());
+    GiveUp();
+    return Result;
+  }
+  while (Query.next()) {
+    const auto It = Index.constFind(Query.value(0).toInt());
+    if (It == Index.constEnd())
+      continue;
+    TStatsDay& D = Result[*It];
+    D.Offered = Query.value(1).toInt();
+    D.Snoozed = Query.value(2).toInt();
+    D.Taken = Query.value(3).toInt();
+    D.Skipped = Query.value(4).toInt();
+    for (int K = 1; K <= 4; ++K)
+      D.ByKind[K] = Query.value(4 + K).toInt();
+    D.NaturalBreaks = Query.value(9).toInt();
+    D.AwaySeconds = Query.value(10).toLongLong();
+  }
+  QSqlQuery Pc(QSqlDatabase::database(FConnection, false));
+  Pc.prepare(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"));
+  Pc.bindValue(0, DayNumber(First));
+  Pc.bindValue(1, DayNumber(Last));
+  if (!Pc.exec()) {
+    Failed(Pc.lastError());
+    GiveUp();
+    return Result;
+  }
+  while (Pc.next()) {
+    const auto It = Index.constFind(Pc.value(0).toInt());
+    if (It != Index.constEnd())
+      Result[*It].PcSeconds = Pc.value(1).toLongLong();
+  }
+  return Result;
+}
+
+bool TStatsStore::Prune(const QDate& Today)
+{
+  Reset();
+  if (!Connect())
+    return false;
+  const int Limit = DayNumber(Today.addDays(-kKeepDays));
+  if (Exec(QStringLiteral("BEGIN IMMEDIATE;DELETE FROM event WHERE day < %1;DELETE FROM pc_time WHERE day < %1;"
+                          "COMMIT")
+               .arg(Limit)))
+    return true;
+  GiveUp();
+  return false;
+}
+
+bool TStatsStore::Clear()
+{
+  Reset();
+  if (!Connect())
+    return false;
+  if (!Exec(QStringLiteral("BEGIN IMMEDIATE;DELETE FROM event;DELETE FROM pc_time;COMMIT"))) {
+    GiveUp();
+    return false;
+  }
+  // Deleted means gone from the disk too, not only marked as free pages.
+  Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  Exec(QStringLiteral("VACUUM"));
+  return true;
+}

@@ -1,0 +1,170 @@
+// The statistics as the main window runs them: nothing of the database or
+// the chart is loaded at start; a break cycle ends up in the file and in
+// the window (the real module); the administrator can switch it all off.
+#include "app/MainDlg.h"
+#include "common/ScriptedMessages.h"
+#include "common/TempDir.h"
+#include "platform/IdleTime.h"
+#include "schedule/StatsRecorder.h"
+#include "storage/VyMemIni.h"
+#include "util/VYUtil.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+
+namespace {
+QByteArray Descriptor(const QString& Title)
+{
+  return TVyMemIniFile::EncodeText(
+      QStringLiteral("[MvtExercise]\r\nTitle=%1\r\nCategory=Nacken\r\nText=Schritt eins\r\n").arg(Title),
+      TIniEncoding::Utf16LE);
+}
+
+bool Mapped(const char* Library)
+{
+  QFile Maps(QStringLiteral("/proc/self/maps"));
+  return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains(Library);
+}
+
+class StatisticsTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    for (int I = 1; I <= 2; ++I)
+      FProgram.Write(QStringLiteral("Data/Activepause/ap%1.ini").arg(I), Descriptor(QStringLiteral("Aktiv %1").arg(I)));
+    SetAppDirForTesting(FProgram.Path());
+    SetIdleTimeProvider(&Idle);
+    SetStatisticsModulePath(QStringLiteral(MVT_STATISTICS_MODULE));
+    TMainDlgHooks& H = DefaultMainDlgHooks();
+    H.ShowPrompter = [](bool, int&) { return true; };
+    H.ShowExerciseWindow = [this](TExercise*, TSettings&, TExerciseList*, const TGetExerciseEvent& Next) {
+      Clock = Clock.addSecs(4);
+      TExercise* Other = nullptr;
+      Next(nullptr, etActivePause, Other);  // "Überspringen >"
+      Clock = Clock.addSecs(70);
+    };
+  }
+  void TearDown() override
+  {
+    Dlg.reset();
+    DefaultMainDlgHooks() = TMainDlgHooks();
+    SetIdleTimeProvider(nullptr);
+    SetAppDirForTesting(QString());
+    QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
+    QDir(qEnvironmentVariable("XDG_DATA_HOME")).removeRecursively();
+  }
+  TMainDlg& Create()
+  {
+    Dlg = std::make_unique<TMainDlg>();
+    Dlg->Stats().Now = [this] { return Clock; };
+    Dlg->SetTitle();
+    Dlg->StartTimer(true);
+    return *Dlg;
+  }
+  // The countdown runs out once: prompter, "Jetzt", an exercise, skipped to the next, closed.
+  void OneBreak()
+  {
+    Dlg->Scheduler().SetSecondsToGo(1);
+    Clock = Clock.addSecs(1);
+    Dlg->TimerTimer();
+  }
+
+  TTempDir FProgram;
+  TFakeIdleTime Idle;
+  QDateTime Clock{QDate(2026, 3, 10), QTime(9, 0)};
+  std::unique_ptr<TMainDlg> Dlg;
+};
+}
+
+// First in this program: nothing else may have loaded the libraries before.
+TEST_F(StatisticsTest, DatabaseAndChartAreLoadedWhenFirstNeeded)
+{
+  Create();
+  EXPECT_FALSE(Mapped("libqsqlite"));
+  EXPECT_FALSE(Mapped("libQt6Charts"));
+  EXPECT_FALSE(Dlg->Stats().Started());
+  OneBreak();
+  Dlg->Stats().Flush();
+  EXPECT_TRUE(Mapped("libqsqlite"));
+  EXPECT_FALSE(Mapped("libQt6Charts"));
+  Dlg->acStatisticsExecute();
+  EXPECT_TRUE(Mapped("libQt6Charts"));
+}
+
+TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
+{
+  Create();
+  OneBreak();
+  // From the tray menu, as a user opens it.
+  QAction* Entry = nullptr;
+  for (QAction* A : Dlg->popTray->actions())
+    if (A->text() == QStringLiteral("Statistik..."))
+      Entry = A;
+  ASSERT_NE(Entry, nullptr);
+  ASSERT_TRUE(Dlg->lnkStatistics->isVisibleTo(Dlg.get()));
+  Entry->trigger();
+  QWidget* Window = Dlg->StatisticsWindow();
+  ASSERT_NE(Window, nullptr);
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Statistik - Movanto"));
+  // The window's summary, read as a screen reader would: figure and today's number.
+  QTableWidget* Summary = nullptr;
+  for (auto* T : Window->findChildren<QTableWidget*>())
+    if (T->accessibleName() == QStringLiteral("Übersicht"))
+      Summary = T;
+  ASSERT_NE(Summary, nullptr);
+  QStringList Today;
+  for (int Row = 0; Row < 5; ++Row)
+    Today << Summary->item(Row, 0)->text() + QLatin1Char('=') + Summary->item(Row, 1)->text();
+  // The second exercise stayed 70 s: a break taken.
+  EXPECT_EQ(Today.join(QStringLiteral(", ")),
+            QStringLiteral("Angebotene Pausen=1, Gemachte Pausen=1, Übersprungene Pausen=0, Verschobene Pausen=0, "
+                           "Aktivpausen=2"));
+  EXPECT_TRUE(
+      QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
+  // A second call brings the same window forward.
+  Dlg->acStatisticsExecute();
+  EXPECT_EQ(Dlg->StatisticsWindow(), Window);
+}
+
+TEST_F(StatisticsTest, AdministratorSwitchesStatisticsOff)
+{
+  FProgram.Write(QStringLiteral("SettingsA.ini"),
+                 TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nStatistics=0\r\n"), TIniEncoding::Utf16LE));
+  Create();
+  EXPECT_FALSE(Dlg->acStatistics->isVisible());
+  EXPECT_FALSE(Dlg->lnkStatistics->isVisibleTo(Dlg.get()));
+  OneBreak();
+  Dlg->SaveSettings();
+  Dlg->acStatisticsExecute();
+  EXPECT_EQ(Dlg->StatisticsWindow(), nullptr);
+  EXPECT_FALSE(Dlg->Stats().Started());
+  EXPECT_FALSE(
+      QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
+}
+
+TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
+{
+  const QString Dir = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto");
+  QDir().mkpath(Dir);
+  QFile Garbage(Dir + QStringLiteral("/Statistik.sqlite"));
+  ASSERT_TRUE(Garbage.open(QIODevice::WriteOnly));
+  Garbage.write(QByteArray("kaputt").repeated(1000));
+  Garbage.close();
+  Create();
+  QStringList Notices;
+  QObject::connect(&Dlg->Stats(), &TStatsRecorder::Notice, [&Notices](const QString& T) { Notices << T; });
+  OneBreak();
+  OneBreak();
+  Dlg->Stats().Flush();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Notices.size(), 1);
+  EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
+  EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("Statistik.sqlite.defekt-*")}).size(), 1);
+  EXPECT_EQ(Dlg->Stats().Days(Clock.date(), Clock.date()).value(0).Offered, 2);
+}
