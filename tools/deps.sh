@@ -4,7 +4,7 @@
 MVT_BUILD_PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  libmpg123-dev libsndfile1-dev libxss-dev qt6-webengine-dev
+  libmpg123-dev libsndfile1-dev libxss-dev libxcb-randr0-dev qt6-webengine-dev
   mpg123  # libout123's output modules (PulseAudio, ALSA) ship with it; also the decode benchmark's reference
 )
 MVT_TEST_PACKAGES=(

@@ -115,6 +115,7 @@ void TMainDlg::FormCreate()
   FScheduler->PlayExercise = [this](TExerciseType Kind) {
     return PlayNextExercise(Kind == etEyeRelaxing ? EyeRelaxing() : ActivePause());
   };
+  FScheduler->HoldPrompter = [this] { return HoldPrompterReason(); };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
   FPaths = std::make_unique<TPBPathList>();
@@ -198,6 +199,7 @@ void TMainDlg::SetupStartValues(TCustomIniFile& Ini)
   FScheduler->SetInterval(udExerciseIntervall->Position());
   UD_SetPosition(udIdleTime, Ini.ReadInteger(S, QStringLiteral("IdleTime"), 20));
   UD_SetPosition(udEyeRelaxingAfter, Ini.ReadInteger(S, QStringLiteral("EyeRelaxingAfter"), 2));
+  LoadConsiderateSettings(Ini);
 }
 
 void TMainDlg::BuildWindow()
@@ -392,6 +394,7 @@ QWidget* TMainDlg::BuildTimerPage()
             QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
   G->setColumnStretch(3, 1);
   Layout->addWidget(gbTimer);
+  Layout->addWidget(BuildConsiderateGroup(Page));
 
   rgPrompterSound = new TPrompterSoundGroup(Page);
   rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());

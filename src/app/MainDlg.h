@@ -5,7 +5,7 @@
 // MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
 // timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
 // (the lists and the page commands) and MainDlgLife.cpp (tray, minimising,
-// closing).
+// closing); MainDlgConsiderate.cpp holds the timer page's considerate breaks.
 
 #include "catalogue/Exercise.h"
 #include "online/VYOnlineUpdate.h"
@@ -167,6 +167,13 @@ public:
   QLineEdit* eIdleTime = nullptr;
   TUpDown* udIdleTime = nullptr;
   TPrompterSoundGroup* rgPrompterSound = nullptr;
+  // Considerate breaks
+  QCheckBox* cbHoldForFullScreen = nullptr;
+  QCheckBox* cbDimOtherScreens = nullptr;
+  QCheckBox* cbAwayBreak = nullptr;
+  QLineEdit* eAwayBreak = nullptr;
+  TUpDown* udAwayBreak = nullptr;
+  QLabel* lAwayBreak = nullptr;
   QCheckBox* cbShowWindowAtStart = nullptr;
   QPushButton* btnShowBaloon = nullptr;
   QPushButton* btnSettings = nullptr;
@@ -210,6 +217,11 @@ private:
   void NumberFieldChanged(QLineEdit* Field);
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
+  QWidget* BuildConsiderateGroup(QWidget* Page);
+  void LoadConsiderateSettings(class TCustomIniFile& Ini);
+  void SaveConsiderateSettings(class TCustomIniFile& Ini) const;
+  void ConsiderateChanged();
+  QString HoldPrompterReason() const;
   void EndProgram();
 
   TProgramInfo FInfo;

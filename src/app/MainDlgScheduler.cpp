@@ -79,7 +79,10 @@ void TMainDlg::ShowCountdown()
   // the desktop's tray, and the program runs all day.
   if (TaskIcon && (++FLastHintUpdate >= 10 || FScheduler->SecondsToGo() <= 0)) {
     FLastHintUpdate = 0;
-    TaskIcon->setToolTip(TrayHint());
+    // While the prompter waits this runs every second: only news go out.
+    const QString Hint = TrayHint();
+    if (Hint != TaskIcon->toolTip())
+      TaskIcon->setToolTip(Hint);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "app/SettingsDlg.h"
 #include "controls/VYUtilWin.h"
 #include "online/OnlineDialogs.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
     };
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
+    TDesktopDoNotDisturb DoNotDisturb;
+    SetDoNotDisturbSource(&DoNotDisturb);
     {
       // The hooks keep plain pointers to the online dialogs: they outlive the window.
       std::optional<TOnlineDialogs> OnlineDialogs;
@@ -77,6 +80,7 @@ int main(int argc, char* argv[])
       SetMainFormVY(nullptr);
     }
     SetIdleTimeProvider(nullptr);
+    SetDoNotDisturbSource(nullptr);
   }
   SingleInstanceClose();
   SetMessageBoxHandler(nullptr);

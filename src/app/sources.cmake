@@ -3,4 +3,5 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgScheduler.cpp
   app/MainDlgViews.cpp
   app/MainDlgLife.cpp
+  app/MainDlgConsiderate.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

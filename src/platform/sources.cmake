@@ -17,6 +17,10 @@ target_sources(mvt_gui PRIVATE
   platform/SessionEnd.h platform/SessionEnd.cpp
   platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
+  platform/DoNotDisturb.h platform/DoNotDisturb.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
-target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
+# The X connection's RandR (the primary screen) comes with Qt's own X support.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb xcb-randr)
+target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss PRIVATE PkgConfig::XCB_RANDR)

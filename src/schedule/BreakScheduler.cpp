@@ -70,18 +70,85 @@ bool TBreakScheduler::TogglePause()
   return true;
 }
 
+bool TBreakScheduler::IdleAtLeast(quint32 Seconds) const
+{
+  return IdleLongerThan ? IdleLongerThan(Seconds - 1) : UserIdleLongerThan(Seconds - 1);
+}
+
+bool TBreakScheduler::BackFromBreak(bool Away)
+{
+  if (FSettings.AwayBreakMinutes <= 0) {
+    FAwaySince.reset();
+    return false;
+  }
+  // The absence is measured here, from the ticks and the clock, so that any
+  // away the scheduler knows counts: idle beyond its limit, or idle for the
+  // break's whole length (which may be shorter than that limit).
+  const quint32 Limit = quint32(FSettings.AwayBreakMinutes) * 60u;
+  const quint64 LimitMs = quint64(Limit) * 1000u;
+  const quint64 Now = IdleClockMs();
+  const bool Proven = FAwaySince && Now - *FAwaySince >= LimitMs;
+  const bool LongIdle = !(Away && Proven) && IdleAtLeast(Limit);
+  if (Away || LongIdle) {
+    // Idle for the whole limit: the absence began that long ago at the latest.
+    const quint64 Began = LongIdle && Now >= LimitMs ? Now - LimitMs : Now;
+    if (!FAwaySince || Began < *FAwaySince)
+      FAwaySince = Began;
+    return false;
+  }
+  if (!FAwaySince)
+    return false;
+  const bool Long = Now - *FAwaySince >= LimitMs;
+  FAwaySince.reset();
+  return Long;
+}
+
+void TBreakScheduler::TakeAwayAsBreak()
+{
+  const bool EyeDue =
+      HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
+  if (EyeDue)
+    FActivePauseCount = 0;
+  else if (HasTimedActivePauses())
+    ++FActivePauseCount;
+  ResetSecondsToGo();
+}
+
+bool TBreakScheduler::HoldsPrompter(bool Away)
+{
+  if (!HoldPrompter)
+    return false;
+  if (FHoldReason.isEmpty() || --FHoldRecheck <= 0) {
+    FHoldReason = HoldPrompter();
+    FHoldRecheck = HoldRecheckSeconds;
+  }
+  if (FHoldReason.isEmpty())
+    return false;
+  FSecondsToGo = 0;
+  if (!Away)
+    FTimeToGoStr = QStringLiteral("wartet (%1)").arg(FHoldReason);
+  return true;
+}
+
 void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
-  if (!UserAway()) {
+  const bool Away = UserAway();
+  if (BackFromBreak(Away))
+    TakeAwayAsBreak();
+  if (FSecondsToGo > 0)
+    FHoldReason.clear();
+  if (Away) {
+    FTimeToGoStr = QStringLiteral("inaktiv");
+  } else if (!PrompterHeld()) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
-  } else {
-    FTimeToGoStr = QStringLiteral("inaktiv");
   }
+  // A manual exercise never comes this way: only the timed prompter waits.
+  const bool Held = FSecondsToGo <= 0 && HoldsPrompter(Away);
   emit Ticked();
-  if (FSecondsToGo > 0)
+  if (FSecondsToGo > 0 || Held)
     return;
 
   // The prompter and the exercise run modal loops: no tick may nest in them.
