@@ -75,10 +75,17 @@ mvt_start_xvfb() {
   wait_for 30 xwininfo -root || mvt_fail "Xvfb does not answer"
 }
 
+# A busy machine now and then sees openbox give up on the display at once:
+# up to three tries. (xprop answers "not found" with success: look for the window.)
 mvt_start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  wait_for 30 xprop -root _NET_SUPPORTING_WM_CHECK || mvt_fail "openbox did not start"
+  local Try Pid
+  for Try in 1 2 3; do
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    Pid=$!
+    PIDS+=($Pid)
+    wait_for 30 sh -c "kill -0 $Pid 2>/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" && return 0
+  done
+  mvt_fail "openbox did not start"
 }
 
 # mvt_start_trayer [OPTIONS...]: an XEmbed tray at the bottom right; TRAYER_WIN

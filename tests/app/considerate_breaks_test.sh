@@ -28,7 +28,8 @@ export QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8
 PIDS+=($!)
 wait_for 10 xdotool search --onlyvisible --name '^Vortrag$' || fail "the full-screen window did not appear"
 TALK=$(xdotool search --onlyvisible --name '^Vortrag$' | head -1)
-xdotool windowactivate --sync "$TALK"
+# openbox may take a moment before it offers activation
+wait_for 10 xdotool windowactivate --sync "$TALK" || fail "could not activate the full-screen window"
 wait_for 10 sh -c "xprop -id $TALK _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN" || fail "not in full screen"
 
 "$PROBE" countdown 2 >"$WORK/countdown.log" 2>&1 &
@@ -79,12 +80,13 @@ EXERCISE=$!
 PIDS+=($EXERCISE)
 wait_for 15 xdotool search --onlyvisible --name '^Movanto$' || fail "the exercise window did not appear"
 WINDOW=$(xdotool search --onlyvisible --name '^Movanto$' | head -1)
-xdotool getwindowgeometry "$WINDOW" | grep -q "Position: 0,0" || fail "exercise not on the pointer's screen: $(xdotool getwindowgeometry "$WINDOW")"
+at() { xdotool getwindowgeometry "$1" | grep -q "$2"; }
+wait_for 10 at "$WINDOW" "Position: 0,0" || fail "exercise not on the pointer's screen: $(xdotool getwindowgeometry "$WINDOW")"
 wait_for 10 test -n "$(covers)" || fail "no cover on the second screen"
 [ "$(covers | wc -l)" -eq 1 ] || fail "more than one cover: $(covers)"
 COVER=$(covers)
-xdotool getwindowgeometry "$COVER" | grep -q "Position: 1280,0" || fail "cover at $(xdotool getwindowgeometry "$COVER")"
-xdotool getwindowgeometry "$COVER" | grep -q "Geometry: 1280x1024" || fail "cover size $(xdotool getwindowgeometry "$COVER")"
+wait_for 10 at "$COVER" "Position: 1280,0" || fail "cover at $(xdotool getwindowgeometry "$COVER")"
+wait_for 10 at "$COVER" "Geometry: 1280x1024" || fail "cover size $(xdotool getwindowgeometry "$COVER")"
 xdotool mousemove 1500 500 click 1  # a click on the cover does nothing
 sleep 0.5
 kill -0 "$EXERCISE" || fail "a click on the cover ended the exercise"
@@ -97,7 +99,8 @@ xrandr --setmonitor Rechts 1280/338x1024/270+1280+0 none >/dev/null
 wait_for 10 test -n "$(covers)" || fail "a screen added during the exercise was not covered"
 echo "ok: the covers follow the screens"
 
-xdotool windowactivate --sync "$WINDOW" key Escape
+wait_for 10 xdotool windowactivate --sync "$WINDOW" || fail "could not activate the exercise window"
+xdotool key Escape
 wait_for 10 sh -c "! kill -0 $EXERCISE 2>/dev/null" || fail "Escape did not close the exercise window"
 [ -z "$(covers)" ] || fail "a cover stayed after the exercise"
 echo "ok: no cover after the exercise"
