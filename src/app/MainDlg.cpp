@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -239,7 +240,14 @@ void TMainDlg::BuildWindow()
     Page->setProperty("ImageIndex", ImageIndex[I]);
     pcMain->addTab(Page, ImageIcon(QString::fromUtf8(kPageTexts[I].Tab)), QString::fromUtf8(kPageTexts[I].Caption));
   }
-  tsTimer = BuildTimerPage();
+  // The timer page holds more than the fixed window shows at once: it
+  // scrolls rather than squeezing its groups.
+  auto* TimerScroll = new QScrollArea;
+  TimerScroll->setFrameShape(QFrame::NoFrame);
+  TimerScroll->setWidgetResizable(true);
+  TimerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TimerScroll->setWidget(BuildTimerPage());
+  tsTimer = TimerScroll;
   tsTimer->setProperty("ImageIndex", 2);
   pcMain->addTab(tsTimer, ImageIcon(QStringLiteral("tab_timer")), QStringLiteral("Zeitsteuerung"));
   pcMain->setFixedWidth(609);

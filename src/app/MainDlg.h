@@ -209,6 +209,7 @@ private:
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
+  void SetCountdownText(const QString& Text);
   void ListItemChanged(int Page, QTreeWidgetItem* Item);
   void DisplaySelCount(int Page);
   void FillList(int Page);
@@ -236,5 +237,6 @@ private:
   bool FEnding = false;  // the program ends: closing asks nothing
   int FMascot = 0;
   int FLastHintUpdate = 0;
+  int FCountdownPointSize = 0;  // the countdown label's own font size
   QPointer<QWidget> FHelpWindow;
 };

@@ -387,12 +387,19 @@ TEST_F(MainDlgTest, ThePrompterWaitsForFullScreenButManualExercisesDoNot)
   TMainDlg& D = Create();
   Ticks(10);
   EXPECT_EQ(Desktop.Asked(), 0);
+  const int TimeSize = D.lCountDown->font().pointSize();
   Desktop.SetReason(QStringLiteral("Vollbild"));
   D.Scheduler().SetSecondsToGo(1);
   Ticks(20);
   EXPECT_TRUE(Prompts.isEmpty());
   EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Vollbild)"));
   EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - wartet (Vollbild)"));
+  Desktop.SetReason(QStringLiteral("Nicht stören"));
+  Ticks(TBreakScheduler::HoldRecheckSeconds);
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Nicht stören)"));
+  EXPECT_LE(QFontMetrics(D.lCountDown->font()).horizontalAdvance(D.lCountDown->text()), D.lCountDown->width());
+  Desktop.SetReason(QStringLiteral("Vollbild"));
+  Ticks(TBreakScheduler::HoldRecheckSeconds);
 
   // By hand: shown at once; a Redizarud leaves the waiting as it was.
   D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
@@ -404,6 +411,7 @@ TEST_F(MainDlgTest, ThePrompterWaitsForFullScreenButManualExercisesDoNot)
   Ticks(1);
   EXPECT_FALSE(D.Scheduler().PrompterHeld());
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60 - 1);
+  EXPECT_EQ(D.lCountDown->font().pointSize(), TimeSize) << "the time has its large font back";
 
   // Switched off on the timer page: the full screen no longer counts.
   D.cbHoldForFullScreen->click();
