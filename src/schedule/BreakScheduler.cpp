@@ -49,6 +49,7 @@ void TBreakScheduler::Start(bool Start)
   if (Start) {
     if (!FIsRunning && HasExercises() && FSettings.TimerActive) {
       FIsRunning = true;
+      FAwaySince.reset();  // a pause is no absence
       emit StateChanged();
       FTimer->start();
       Tick();  // shows the countdown at once, one second already counted
@@ -157,6 +158,8 @@ void TBreakScheduler::Tick()
     if (FIsRunning)
       FTimer->start();
   });
+  // Whoever answers the prompter is back: an absence before it is settled.
+  FAwaySince.reset();
   const bool EyeDue =
       HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {

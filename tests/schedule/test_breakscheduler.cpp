@@ -471,3 +471,22 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
   EXPECT_EQ(S->SecondsToGo(), 20 * 60 - 1);
   EXPECT_FALSE(S->PrompterHeld());
 }
+
+TEST_F(AwayBreakTest, AnAbsenceEndedByThePrompterCountsOnce)
+{
+  Make(15, 20, 2);  // the idle limit is longer than the break: the countdown runs out while away
+  S->ShowPrompter = [this, Answer = S->ShowPrompter](bool ActivePause, int& SecondsToGo) {
+    IdleSeconds = 0;  // the user is back and clicks
+    return Answer(ActivePause, SecondsToGo);
+  };
+  S->Start(true);
+  for (int I = 1; I <= 899; ++I) {
+    IdleSeconds = quint32(I);
+    Second();
+  }
+  ASSERT_EQ(Prompts.size(), 1);  // "Jetzt": the active pause, the countdown in full
+  Second();
+  EXPECT_EQ(Played, QList<TExerciseType>{etActivePause});
+  EXPECT_EQ(S->ActivePauseCount(), 1) << "the absence before the prompter counts no second break";
+  EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 2);
+}
