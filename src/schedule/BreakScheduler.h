@@ -88,7 +88,7 @@ public:
   int SecondsToGo() const { return FSecondsToGo; }
   void SetSecondsToGo(int Seconds) { FSecondsToGo = Seconds; }
   int ActivePauseCount() const { return FActivePauseCount; }
-  // "HH:NN:SS", "inaktiv", "Timer pausiert!" or "Timer ist aus!".
+  // "HH:NN:SS", "inaktiv", "wartet (...)", "Timer pausiert!" or "Timer ist aus!".
   const QString& TimeToGoStr() const { return FTimeToGoStr; }
   // The countdown has ended and the prompter waits (HoldPrompter's reason).
   bool PrompterHeld() const { return FSecondsToGo <= 0 && !FHoldReason.isEmpty(); }
