@@ -33,10 +33,7 @@ QList<QWidget*> TScreenCovers::Covers() const
 
 void TScreenCovers::Cover(QScreen* Screen)
 {
-  if (!FWindow || FCovers.contains(Screen))
-    return;
-  const QScreen* Free = QGuiApplication::screenAt(FWindow->geometry().center());
-  if (Screen == (Free ? Free : FWindow->screen()))
+  if (!FWindow || FCovers.contains(Screen) || Screen == FreeScreen())
     return;
   // Outside the window manager's care: no frame, no task-bar entry, no focus,
   // exactly over the screen.
@@ -52,6 +49,8 @@ void TScreenCovers::Cover(QScreen* Screen)
   C->setPalette(Pal);
   C->setScreen(Screen);
   C->setGeometry(Screen->geometry());
+  // A screen that has just come may learn its place only afterwards.
+  connect(Screen, &QScreen::geometryChanged, C, [C](const QRect& Geometry) { C->setGeometry(Geometry); });
   C->show();
   FCovers.insert(Screen, C);
 }
@@ -60,4 +59,21 @@ void TScreenCovers::Uncover(QScreen* Screen)
 {
   if (QPointer<QWidget> C = FCovers.take(Screen))
     delete C.data();
+  if (Screen == FFree) {
+    // The window's own screen went: it moves to another one, which is freed.
+    FFree = nullptr;
+    if (QScreen* Now = FreeScreen(); Now && Now != Screen)
+      Uncover(Now);
+  }
+}
+
+QScreen* TScreenCovers::FreeScreen()
+{
+  // Chosen once: the window manager may shift the window while screens come
+  // and go, but it stays on its screen.
+  if (!FFree && FWindow) {
+    QScreen* At = QGuiApplication::screenAt(FWindow->geometry().center());
+    FFree = At ? At : FWindow->screen();
+  }
+  return FFree;
 }

@@ -27,7 +27,9 @@ public:
 private:
   void Cover(QScreen* Screen);
   void Uncover(QScreen* Screen);
+  QScreen* FreeScreen();
 
   QPointer<QWidget> FWindow;
+  QPointer<QScreen> FFree;  // the window's screen, never covered
   QHash<QScreen*, QPointer<QWidget>> FCovers;
 };

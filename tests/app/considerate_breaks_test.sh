@@ -75,6 +75,8 @@ xrandr --setmonitor Rechts 1280/338x1024/270+1280+0 none >/dev/null
 xdotool mousemove 300 300  # no primary screen: the exercise goes where the pointer is
 printf '[MvtExercise]\nTitle=Nacken\nText=Den Kopf langsam drehen.\n' >"$WORK/Nacken.ini"
 covers() { xdotool search --onlyvisible --name 'Abdunkelung$' 2>/dev/null || true; }
+covered() { [ -n "$(covers)" ]; }  # asked anew on each round of wait_for
+uncovered() { [ -z "$(covers)" ]; }
 "$EXERCISES" activepause - "$WORK/Nacken.ini" "$WORK/shot.png" 120000 >"$WORK/exercise.log" 2>&1 &
 EXERCISE=$!
 PIDS+=($EXERCISE)
@@ -82,7 +84,7 @@ wait_for 15 xdotool search --onlyvisible --name '^Movanto$' || fail "the exercis
 WINDOW=$(xdotool search --onlyvisible --name '^Movanto$' | head -1)
 at() { xdotool getwindowgeometry "$1" | grep -q "$2"; }
 wait_for 10 at "$WINDOW" "Position: 0,0" || fail "exercise not on the pointer's screen: $(xdotool getwindowgeometry "$WINDOW")"
-wait_for 10 test -n "$(covers)" || fail "no cover on the second screen"
+wait_for 10 covered || fail "no cover on the second screen"
 [ "$(covers | wc -l)" -eq 1 ] || fail "more than one cover: $(covers)"
 COVER=$(covers)
 wait_for 10 at "$COVER" "Position: 1280,0" || fail "cover at $(xdotool getwindowgeometry "$COVER")"
@@ -94,9 +96,9 @@ kill -0 "$EXERCISE" || fail "a click on the cover ended the exercise"
 echo "ok: the second screen is covered"
 
 xrandr --delmonitor Rechts >/dev/null
-wait_for 10 test -z "$(covers)" || fail "the cover stayed after its screen was removed"
+wait_for 10 uncovered || fail "the cover stayed after its screen was removed"
 xrandr --setmonitor Rechts 1280/338x1024/270+1280+0 none >/dev/null
-wait_for 10 test -n "$(covers)" || fail "a screen added during the exercise was not covered"
+wait_for 10 covered || fail "a screen added during the exercise was not covered"
 echo "ok: the covers follow the screens"
 
 wait_for 10 xdotool windowactivate --sync "$WINDOW" || fail "could not activate the exercise window"
