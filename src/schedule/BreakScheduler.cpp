@@ -142,7 +142,7 @@ void TBreakScheduler::Tick()
     FHoldReason.clear();
   if (Away) {
     FTimeToGoStr = QStringLiteral("inaktiv");
-  } else if (!PrompterHeld()) {
+  } else if (!PrompterWaiting()) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
   }

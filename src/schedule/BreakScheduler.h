@@ -91,7 +91,7 @@ public:
   // "HH:NN:SS", "inaktiv", "wartet (...)", "Timer pausiert!" or "Timer ist aus!".
   const QString& TimeToGoStr() const { return FTimeToGoStr; }
   // The countdown has ended and the prompter waits (HoldPrompter's reason).
-  bool PrompterHeld() const { return FSecondsToGo <= 0 && !FHoldReason.isEmpty(); }
+  bool PrompterWaiting() const { return FSecondsToGo <= 0 && !FHoldReason.isEmpty(); }
 
 signals:
   // Running, paused or off changed (or was confirmed by Start).

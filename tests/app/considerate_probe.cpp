@@ -89,7 +89,7 @@ int Countdown(int Seconds, bool OwnFullScreen)
   };
   QString Last;
   QObject::connect(&S, &TBreakScheduler::Ticked, [&] {
-    if (S.TimeToGoStr() != Last && S.PrompterHeld())
+    if (S.TimeToGoStr() != Last && S.PrompterWaiting())
       Say(S.TimeToGoStr());
     Last = S.TimeToGoStr();
   });

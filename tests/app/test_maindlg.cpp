@@ -405,11 +405,11 @@ TEST_F(MainDlgTest, ThePrompterWaitsForFullScreenButManualExercisesDoNot)
   D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
   D.StartSelected(TMainDlg::piRedizarud);
   EXPECT_EQ(Shown, QList<TExerciseType>{etRedizarud});
-  EXPECT_TRUE(D.Scheduler().PrompterHeld());
+  EXPECT_TRUE(D.Scheduler().PrompterWaiting());
   D.StartRandom(TMainDlg::piActivePause);
   EXPECT_EQ(Shown.last(), etActivePause);
   Ticks(1);
-  EXPECT_FALSE(D.Scheduler().PrompterHeld());
+  EXPECT_FALSE(D.Scheduler().PrompterWaiting());
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60 - 1);
   EXPECT_EQ(D.lCountDown->font().pointSize(), TimeSize) << "the time has its large font back";
 

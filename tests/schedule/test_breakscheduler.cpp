@@ -435,7 +435,7 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
   Reason = QStringLiteral("Vollbild");
   RunOut();
   EXPECT_TRUE(Prompts.isEmpty());
-  EXPECT_TRUE(S->PrompterHeld());
+  EXPECT_TRUE(S->PrompterWaiting());
   EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Vollbild)"));
   EXPECT_TRUE(S->Pulsing());
   Ticks(100);
@@ -461,7 +461,7 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
   EXPECT_LE(Waited, TBreakScheduler::HoldRecheckSeconds);
   EXPECT_EQ(Prompts.size(), 1);
   EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1);
-  EXPECT_FALSE(S->PrompterHeld());
+  EXPECT_FALSE(S->PrompterWaiting());
 
   Reason = QStringLiteral("Nicht stören");
   RunOut();
@@ -469,7 +469,7 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
   S->SetInterval(20);  // a new interval ends the waiting: the countdown runs again
   Ticks(1);
   EXPECT_EQ(S->SecondsToGo(), 20 * 60 - 1);
-  EXPECT_FALSE(S->PrompterHeld());
+  EXPECT_FALSE(S->PrompterWaiting());
 }
 
 TEST_F(AwayBreakTest, AnAbsenceEndedByThePrompterCountsOnce)
