@@ -5,6 +5,7 @@ MVT_BUILD_PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libmpg123-dev libsndfile1-dev libxss-dev libxcb-randr0-dev qt6-webengine-dev
+  libwayland-dev wayland-protocols plasma-wayland-protocols  # the compositor's idle notices
   mpg123  # libout123's output modules (PulseAudio, ALSA) ship with it; also the decode benchmark's reference
 )
 MVT_TEST_PACKAGES=(
@@ -12,6 +13,7 @@ MVT_TEST_PACKAGES=(
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
   appstream desktop-file-utils dpkg-dev inotify-tools  # installation test and Debian package
   trayer dunst  # the end-to-end test's tray and notification daemon
+  sway wtype kwin-wayland  # idle time from real compositors, started headless
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

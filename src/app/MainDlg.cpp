@@ -105,6 +105,21 @@ TExerciseList& TMainDlg::FitnessTip() { return FCatalogues->FitnessTip; }
 
 QString TMainDlg::ApplicationTitle() const { return FInfo.ProductName + QLatin1Char(' ') + FInfo.Version; }
 
+std::unique_ptr<TPBPathList> TMainDlg::CreatePaths(const TProgramInfo& Info)
+{
+  auto Paths = std::make_unique<TPBPathList>();
+  Paths->UseAppDataDir = true;
+  Paths->DirTypeLocal = sdSettingsCurrentUser;
+  Paths->DirTypeGlobal = sdSettingsCurrentUser;
+  Paths->DirTypeGlobalNew = sdSettingsCurrentUser;
+  Paths->SettingsPerInstance = false;
+  Paths->SubDirDocSettings = Info.VendorID + QLatin1Char('/') + Info.ProductName;
+  Paths->LoadFromReg(Info.MainKey);
+  return Paths;
+}
+
+QString TMainDlg::SettingsFileName() { return CreatePaths(TProgramInfo())->IniName(); }
+
 void TMainDlg::FormCreate()
 {
   StartUp = true;
@@ -119,14 +134,8 @@ void TMainDlg::FormCreate()
   FScheduler->HoldPrompter = [this] { return HoldPrompterReason(); };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
-  FPaths = std::make_unique<TPBPathList>();
-  FPaths->UseAppDataDir = true;
-  FPaths->DirTypeLocal = sdSettingsCurrentUser;
-  FPaths->DirTypeGlobal = sdSettingsCurrentUser;
-  FPaths->DirTypeGlobalNew = sdSettingsCurrentUser;
-  FPaths->SettingsPerInstance = false;
-  FPaths->SubDirDocSettings = FInfo.VendorID + QLatin1Char('/') + FInfo.ProductName;
-  FPaths->LoadFromReg(FInfo.MainKey);
+  connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
+  FPaths = CreatePaths(FInfo);
   FSoundPlayer = CreateSoundChannel();
   AllowClose = false;
 
@@ -400,6 +409,7 @@ QWidget* TMainDlg::BuildTimerPage()
             QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
   NumberRow(4, eIdleTime, udIdleTime, 2, QStringLiteral("Timer pausieren, wenn am PC"),
             QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
+  G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 4);
   G->setColumnStretch(3, 1);
   Layout->addWidget(gbTimer);
   Layout->addWidget(BuildConsiderateGroup(Page));
@@ -415,6 +425,7 @@ QWidget* TMainDlg::BuildTimerPage()
   cbShowWindowAtStart->setChecked(true);
   connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
   S->addWidget(cbShowWindowAtStart, 0, 0, 1, 2);
+  S->addWidget(BuildAutostartBox(gbStart), 2, 0, 1, 2);
   S->addWidget(WrappedLabel(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
                                            "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
                                            "Bildschirm."),

@@ -4,8 +4,9 @@
 // start to end. Its three concerns live in their own files:
 // MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
 // timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
-// (the lists and the page commands) and MainDlgLife.cpp (tray, minimising,
-// closing); MainDlgConsiderate.cpp holds the timer page's considerate breaks.
+// (the lists and the page commands), MainDlgLife.cpp (tray, minimising,
+// closing), MainDlgDesktop.cpp (idle source, lock and sleep) and
+// MainDlgConsiderate.cpp (the timer page's considerate breaks).
 
 #include "catalogue/Exercise.h"
 #include "online/VYOnlineUpdate.h"
@@ -25,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,6 +68,10 @@ public:
 
   TMainDlgHooks Hooks;
   const TProgramInfo& ProgramInfo() const { return FInfo; }
+  // The settings folders of the program, and the settings file a main
+  // window would use (known before one is created).
+  static std::unique_ptr<TPBPathList> CreatePaths(const TProgramInfo& Info);
+  static QString SettingsFileName();
 
   // ---- program life
   QString ApplicationTitle() const;
@@ -78,6 +84,23 @@ public:
   void RestoreFromTray();
   void SessionEnding();
   bool TrayAvailable() const;
+  // Every so often: a tray that appeared gets the icon, one that went away
+  // leaves the hidden window in the task bar.
+  void WatchTray();
+  bool InTray() const { return FInTray; }
+  static constexpr int kTrayWatchMs = 3000;
+  // The program's icon for notifications: the theme's name where installed,
+  // else the picture beside the program.
+  static QString ProgramIconName();
+  // Whether the desktop tells the user's idle time: if not, the timer page
+  // says so and the user is told once.
+  void SetIdleSourceKnown(bool Known);
+  // The screen locked or the computer asleep (TSessionAwayWatcher): the
+  // countdown stands still, an open prompter is withdrawn.
+  void SetAway(bool Away) { FScheduler->SetAway(Away); }
+  void WithdrawPrompter();
+  // The user's own autostart entry that "Beim Anmelden starten" writes.
+  static QString AutostartFileName() { return QStringLiteral("example.brenholt.movanto.desktop"); }
 
   // ---- scheduler: the window's commands, forwarded to TBreakScheduler
   TBreakScheduler& Scheduler() { return *FScheduler; }
@@ -162,6 +185,7 @@ public:
   TUpDown* udExerciseIntervall = nullptr;
   QLabel* lExerciseIntervall = nullptr;
   QLabel* lAdminLocked = nullptr;
+  QLabel* lIdleUnknown = nullptr;
   QLineEdit* eEyeRelaxingAfter = nullptr;
   TUpDown* udEyeRelaxingAfter = nullptr;
   QLineEdit* eIdleTime = nullptr;
@@ -175,6 +199,7 @@ public:
   TUpDown* udAwayBreak = nullptr;
   QLabel* lAwayBreak = nullptr;
   QCheckBox* cbShowWindowAtStart = nullptr;
+  QCheckBox* cbAutostart = nullptr;
   QPushButton* btnShowBaloon = nullptr;
   QPushButton* btnSettings = nullptr;
   TVyHtmlLabel* lNewsletter = nullptr;
@@ -202,10 +227,14 @@ private:
   void BuildWindow();
   QWidget* BuildExercisePage(int Index);
   QWidget* BuildTimerPage();
+  QLabel* BuildIdleNotice(QWidget* Parent);
+  QCheckBox* BuildAutostartBox(QWidget* Parent);
+  void cbAutostartClick();
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();
   void BuildTray();
+  void CreateTaskIcon();
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
@@ -239,4 +268,6 @@ private:
   int FLastHintUpdate = 0;
   int FCountdownPointSize = 0;  // the countdown label's own font size
   QPointer<QWidget> FHelpWindow;
+  QTimer* FTrayWatch = nullptr;
+  bool FInTray = false;
 };

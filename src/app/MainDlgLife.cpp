@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -43,7 +44,13 @@ void TMainDlg::BuildTray()
   popTray->addSeparator();
   popTray->addAction(acExit);
 
-  TaskIcon = new QSystemTrayIcon(windowIcon(), this);
+  CreateTaskIcon();
+}
+
+void TMainDlg::CreateTaskIcon()
+{
+  // The theme's name for SNI hosts (their icon lookup), the pixmaps for all.
+  TaskIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("movanto"), windowIcon()), this);
   TaskIcon->setContextMenu(popTray);
   connect(TaskIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
     // a left click while no modal window is open
@@ -58,6 +65,36 @@ void TMainDlg::ShowTrayIcon()
 {
   TaskIcon->setToolTip(TrayHint());
   TaskIcon->show();
+  FInTray = TrayAvailable();
+  // The panel may come after the program (at login) or go away: watched
+  // every few seconds.
+  if (!FTrayWatch) {
+    FTrayWatch = new QTimer(this);
+    FTrayWatch->setInterval(kTrayWatchMs);
+    FTrayWatch->setTimerType(Qt::VeryCoarseTimer);
+    connect(FTrayWatch, &QTimer::timeout, this, &TMainDlg::WatchTray);
+  }
+  FTrayWatch->start();
+}
+
+void TMainDlg::WatchTray()
+{
+  if (FEnding)
+    return;
+  const bool Available = TrayAvailable();
+  if (Available && !FInTray) {
+    // A new icon: Qt chooses between StatusNotifierItem and XEmbed when the
+    // icon is made, and the one made without a tray may show nowhere.
+    delete TaskIcon;
+    CreateTaskIcon();
+    TaskIcon->setToolTip(TrayHint());
+    TaskIcon->show();
+  }
+  FInTray = Available;
+  // Without a panel, a window hidden there would be out of reach: it comes
+  // back to the task bar.
+  if (!Available && isHidden())
+    showMinimized();
 }
 
 void TMainDlg::SetTitle()
@@ -91,7 +128,7 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
                   "minimiert haben. Sie finden das Icon im Tray-Bereich der Windows-Taskleiste neben der "
                   "Uhr.")
                   .arg(FInfo.ProductName);
-  Note.IconName = QStringLiteral("dialog-information");
+  Note.IconName = ProgramIconName();
   Note.TimeoutMs = 60000;
   // Without a notification daemon the tray icon shows the balloon itself.
   ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
@@ -134,6 +171,8 @@ void TMainDlg::closeEvent(QCloseEvent* Event)
 void TMainDlg::EndProgram()
 {
   FEnding = true;
+  if (FTrayWatch)
+    FTrayWatch->stop();
   TaskIcon->hide();
   // exit() rather than quit(): quitting would ask every window to close again
   QApplication::exit(0);

@@ -58,6 +58,10 @@ void TMainDlg::ShowTimerState()
     acTogglePause->setEnabled(true);
     shpNotRunning->setStyleSheet(QString());
     shpNotRunning->setFrameShape(QFrame::NoFrame);
+    // the tray's hint from the first second on, not only at the tenth
+    FLastHintUpdate = 0;
+    if (TaskIcon)
+      TaskIcon->setToolTip(TrayHint());
   } else {
     const bool Paused = State == TBreakScheduler::ssPaused;
     acTogglePause->setIcon(ActionIcon(Paused ? 1 : 0));

@@ -221,6 +221,9 @@ void TMainDlg::SaveSettings()
   EyeRelaxing().SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));
   Redizarud().SaveActiveToIni(Ini, QStringLiteral("Redizarud"));
   FitnessTip().SaveActiveToIni(Ini, QStringLiteral("FitnessTip"));
+  // Saved once: the next call (minimise, session end, exit) has nothing to do.
+  if (Ini.Save())
+    SettingsChanged = false;
 }
 
 QString TMainDlg::GetHealthDisclaimer()

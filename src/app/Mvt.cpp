@@ -1,5 +1,6 @@
 // Movanto's main routine: one instance per user, the main window in the
 // notification area, an orderly end with the session.
+#include "app/CommandLine.h"
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
 #include "controls/VYUtilWin.h"
@@ -7,6 +8,7 @@
 #include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
+#include "platform/SessionAway.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebContentView.h"
@@ -14,16 +16,51 @@
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "storage/Settings.h"
+#include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
+
+namespace {
+QtMessageHandler GQtHandler = nullptr;
+
+// Messages that say nothing to the user: the web view's sharing of OpenGL
+// contexts is asked for with the first web page on purpose (the driver is
+// loaded only then), which Qt reports as late.
+void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+  if (Text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+    return;
+  if (GQtHandler)
+    GQtHandler(Type, Context, Text);
+}
+}
 
 int main(int argc, char* argv[])
 {
+  {
+    QStringList Args;
+    for (int I = 1; I < argc; ++I)
+      Args << QString::fromLocal8Bit(argv[I]);
+    const TCommandLine Line = ParseCommandLine(Args, QStringLiteral("3.5"));
+    if (!Line.Run) {
+      std::fputs(Line.Out.toLocal8Bit().constData(), stdout);
+      std::fputs(Line.Err.toLocal8Bit().constData(), stderr);
+      return Line.ExitCode;
+    }
+  }
+  GQtHandler = qInstallMessageHandler(QuietMessages);
+  // The web engine's start-up report and the page's console stay out of
+  // stderr, and so does the engine's own logging below errors that end it.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs.info=false\njs.warning=false"));
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
   // Windows must be placed and kept on top, which Wayland doesn't allow
   // clients: use XWayland unless the user chose a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -33,6 +70,8 @@ int main(int argc, char* argv[])
   QApplication::setApplicationName(QStringLiteral("Movanto"));
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
   QApplication::setApplicationVersion(QStringLiteral("3.5"));
+  // The menu entry's name: docks group the windows under it, notifications name it.
+  QApplication::setDesktopFileName(QStringLiteral("example.brenholt.movanto"));
   QApplication::setQuitOnLastWindowClosed(false);
   SetLocalFormat();
   QTranslator QtGerman;
@@ -43,7 +82,8 @@ int main(int argc, char* argv[])
   SetMessageBoxHandler(&Boxes);
 
   int Result = 0;
-  if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true)) {
+  if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true,
+                           TMainDlg::SettingsFileName())) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
     DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
@@ -59,6 +99,10 @@ int main(int argc, char* argv[])
     SetIdleTimeProvider(Idle.get());
     TDesktopDoNotDisturb DoNotDisturb;
     SetDoNotDisturbSource(&DoNotDisturb);
+    if (Idle)
+      std::fprintf(stderr, "movanto: Abwesenheit erkannt über %s\n", qPrintable(Idle->Name()));
+    else
+      std::fprintf(stderr, "movanto: keine Quelle für die Abwesenheit, der Timer zählt immer\n");
     {
       // The hooks keep plain pointers to the online dialogs: they outlive the window.
       std::optional<TOnlineDialogs> OnlineDialogs;
@@ -70,9 +114,12 @@ int main(int argc, char* argv[])
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
                        &TMainDlg::RestoreFromTray);
+      TSessionAwayWatcher Away;
+      QObject::connect(&Away, &TSessionAwayWatcher::AwayChanged, &MainDlg, &TMainDlg::SetAway);
       TSessionEndWatcher SessionEnd;
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();
+      MainDlg.SetIdleSourceKnown(Idle != nullptr);
       MainDlg.StartTimer(true);
       if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
         MainDlg.show();
@@ -81,6 +128,15 @@ int main(int argc, char* argv[])
     }
     SetIdleTimeProvider(nullptr);
     SetDoNotDisturbSource(nullptr);
+  } else if (!SingleInstanceError().isEmpty()) {
+    // Never end unseen: say why, in a box and for a terminal.
+    const QString Text = QStringLiteral(
+                             "Movanto kann nicht gestartet werden, weil nicht sichergestellt werden kann, "
+                             "dass es nur einmal läuft.\r\n\r\n") +
+                         SingleInstanceError();
+    std::fprintf(stderr, "%s\n", qPrintable(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    VYMessageBox(Text, TMsgIcon::Error, TMsgButtons::Ok);
+    Result = 1;
   }
   SingleInstanceClose();
   SetMessageBoxHandler(nullptr);

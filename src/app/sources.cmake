@@ -4,4 +4,6 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgViews.cpp
   app/MainDlgLife.cpp
   app/MainDlgConsiderate.cpp
+  app/MainDlgDesktop.cpp
+  app/CommandLine.h app/CommandLine.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

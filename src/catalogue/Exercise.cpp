@@ -198,6 +198,9 @@ private:
 // ---------------------------------------------------------------- file lookups
 
 namespace {
+constexpr qsizetype kMaxTitleChars = 300;
+constexpr qsizetype kMaxTextChars = 32 * 1024;
+
 // Finds files derived from a medium's name, exactly or, for folders copied
 // from case-insensitive systems, by a case-insensitive match. Each folder is
 // listed once; only regular files count, so a pipe or device named like a
@@ -272,9 +275,10 @@ bool TExercise::LoadFromFile(const QString& FileName, const QString& DefaultCate
   const QFileInfo Info(FileName);
   TVyIni Ini(Info.isFile() && Info.isReadable() ? FileName : QString(), sifUnicode);
   Ini.SetSaveAtFree(false);
-  FCaption = Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Title"), QString());
-  FCategory = Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Category"), DefaultCategory);
-  FText = Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Text"), QString());
+  // Titles and texts are shown in lists and windows: a few lines' worth.
+  FCaption = LimitText(Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Title"), QString()), kMaxTitleChars);
+  FCategory = LimitText(Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Category"), DefaultCategory), kMaxTitleChars);
+  FText = LimitText(Ini.ReadString(EXERCISE_SECTION, QStringLiteral("Text"), QString()), kMaxTextChars);
   FTimer = Ini.ReadBool(EXERCISE_SECTION, QStringLiteral("Timer"), false);
   FFullScreen = Ini.ReadBool(EXERCISE_SECTION, QStringLiteral("FullScreen"), false);
   return Ini.SectionExists(EXERCISE_SECTION);
@@ -289,7 +293,10 @@ void TExercise::SetID(const QString& Value)
 
 QString TExercise::IDFromDescriptor(const QString& DescriptorPath)
 {
-  return DeleteFileExt(DescriptorPath).replace(QLatin1Char('='), QLatin1Char('-'));
+  // The ID is a key (check marks) and a value (rotation) in the settings
+  // file: "=" would end the key early; a line break in a file name would
+  // break the file.
+  return INI_SafeText(DeleteFileExt(DescriptorPath).replace(QLatin1Char('='), QLatin1Char('-')));
 }
 
 bool TExercise::AssignTo(TPersistent& Dest) const

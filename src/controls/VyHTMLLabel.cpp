@@ -16,10 +16,46 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QWheelEvent>
 #include <cmath>
 
 namespace {
+// Longer texts (news from a server, descriptors) are cut with "…".
+constexpr qsizetype kMaxHtmlChars = 64 * 1024;
+// Letters in a row after which a word may break.
+constexpr int kMaxWordRun = 40;
+
+// Gives words longer than kMaxWordRun letters a place to break after every
+// kMaxWordRun letters (a zero-width space), outside of tags and entities.
+// Breaking "anywhere" in the layout alone costs seconds for long words.
+QString BreakOverlongWords(const QString& Html)
+{
+  QString Out;
+  int Run = 0;
+  bool InTag = false, InEntity = false;
+  for (qsizetype I = 0; I < Html.size(); ++I) {
+    const QChar C = Html[I];
+    if (InTag) {
+      InTag = C != QLatin1Char('>');
+    } else if (C == QLatin1Char('<')) {
+      InTag = true;
+    } else if (C.isSpace()) {
+      Run = 0;
+    } else if (InEntity || C == QLatin1Char('&')) {
+      InEntity = C != QLatin1Char(';') && Run < kMaxWordRun;
+    } else if (++Run > kMaxWordRun && !C.isLowSurrogate()) {
+      if (Out.isEmpty())
+        Out = Html.left(I);
+      Out += QChar(0x200B);
+      Run = 1;
+    }
+    if (!Out.isEmpty())
+      Out += C;
+  }
+  return Out.isEmpty() ? Html : Out;
+}
+
 // Screen readers read the label as static text with its plain text as name.
 class TVyHtmlLabelAccessible : public QAccessibleWidget {
 public:
@@ -122,6 +158,11 @@ TVyHtmlLabel::TVyHtmlLabel(QWidget* Parent) : QWidget(Parent), FDoc(std::make_un
   Q_UNUSED(FactoryInstalled);
   FDoc->setDocumentMargin(0);
   FDoc->setUndoRedoEnabled(false);
+  // A word wider than the label breaks where it must: laid out without a
+  // break, a word of many thousand letters takes seconds.
+  QTextOption Wrap = FDoc->defaultTextOption();
+  Wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  FDoc->setDefaultTextOption(Wrap);
   FDefBackground = QApplication::palette().color(QPalette::Button);
   FFontColor = palette().color(QPalette::WindowText);
   setFocusPolicy(Qt::NoFocus);
@@ -231,7 +272,7 @@ void TVyHtmlLabel::LoadHtml(const QString& Html)
   ++FParseCount;
   FSelStart = FSelEnd = -1;
   FScrollY = 0;
-  FDoc->setHtml(MapFontColors(Html));
+  FDoc->setHtml(MapFontColors(BreakOverlongWords(LimitText(Html, kMaxHtmlChars))));
   CollectLinks();
   Layout();
   FLayingOut = false;

@@ -40,6 +40,7 @@ const QString kNotSupported = QStringLiteral("Das Online-Update unterstützt die
 const QString kTimeoutError = QStringLiteral("Zeitüberschreitung: Der Server hat nicht rechtzeitig geantwortet.");
 const QString kTooLargeError = QStringLiteral("Die Antwort des Servers ist zu groß.");
 constexpr int kNewsMaxAgeDays = 180;
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 constexpr int kWishAfterDays = 112;
 
 // Dates in the registry that can't be read count as never set.
@@ -49,6 +50,48 @@ TDateTime ReadDateSafe(TCustomIniFile& Ini, const QString& Key, TDateTime Defaul
     return WithTime ? Ini.ReadDateTime(kValues, Key, Default) : Ini.ReadDate(kValues, Key, Default);
   } catch (const EConvertError&) {
     return Default;
+  }
+}
+
+// What went wrong, in the user's words: Qt's own texts are English.
+QString NetworkErrorText(QNetworkReply::NetworkError Code, int HttpStatus)
+{
+  switch (Code) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Der Server hat die Verbindung abgelehnt.");
+    case QNetworkReply::RemoteHostClosedError:
+      return QStringLiteral("Der Server hat die Verbindung vorzeitig beendet.");
+    case QNetworkReply::HostNotFoundError:
+      return QStringLiteral("Der Server wurde nicht gefunden. Bitte prüfen Sie die Internetverbindung.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return kTimeoutError;
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("Die sichere Verbindung zum Server konnte nicht hergestellt werden (Zertifikat).");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+      return QStringLiteral("Das Netzwerk ist zurzeit nicht erreichbar.");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+      return QStringLiteral("Der Server leitet die Anfrage unzulässig weiter.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+      return QStringLiteral("Der Proxy-Server ist nicht erreichbar oder verweigert die Anfrage.");
+    case QNetworkReply::ContentNotFoundError:
+      return QStringLiteral("Die Datei wurde auf dem Server nicht gefunden (HTTP %1).").arg(HttpStatus);
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError:
+      return QStringLiteral("Der Server verweigert den Zugriff (HTTP %1).").arg(HttpStatus);
+    case QNetworkReply::InternalServerError:
+      return QStringLiteral("Der Server meldet einen internen Fehler (HTTP %1).").arg(HttpStatus);
+    case QNetworkReply::ServiceUnavailableError:
+      return QStringLiteral("Der Server ist zurzeit nicht verfügbar (HTTP %1).").arg(HttpStatus);
+    default:
+      if (HttpStatus >= 400)
+        return QStringLiteral("Der Server meldet den Fehler HTTP %1.").arg(HttpStatus);
+      return QStringLiteral("Die Verbindung zum Server ist fehlgeschlagen (Netzwerkfehler %1).").arg(int(Code));
   }
 }
 
@@ -130,12 +173,20 @@ bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int Pro
       Reply->abort();
     }
   });
-  QObject::connect(Reply.get(), &QNetworkReply::downloadProgress, &Loop, [&](qint64 Received, qint64) {
-    if (Received > FMaxBytes && OwnError.isEmpty()) {
+  // Read as it comes, from a small buffer: an endless answer costs no more
+  // memory than the limit.
+  QByteArray Data;
+  Reply->setReadBufferSize(kReadBufferBytes);
+  const auto Take = [&] {
+    if (!OwnError.isEmpty())
+      return;
+    Data += Reply->read(FMaxBytes + 1 - Data.size());
+    if (Data.size() > FMaxBytes) {
       OwnError = kTooLargeError;
       Reply->abort();
     }
-  });
+  };
+  QObject::connect(Reply.get(), &QIODevice::readyRead, &Loop, Take);
   QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
   if (!Reply->isFinished()) {
     Deadline.start(FTimeoutMs);
@@ -151,10 +202,15 @@ bool THttpTextFetcher::Get(const QString& Url, const QString& ProxyHost, int Pro
     return false;
   }
   if (Reply->error() != QNetworkReply::NoError) {
-    Error = Reply->errorString();
+    Error = NetworkErrorText(Reply->error(), Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     return false;
   }
-  Body = DecodeBody(Reply->readAll());
+  Take();
+  if (!OwnError.isEmpty()) {
+    Error = OwnError;
+    return false;
+  }
+  Body = DecodeBody(Data);
   return true;
 }
 

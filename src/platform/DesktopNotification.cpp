@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -21,7 +22,11 @@ void ShowDesktopNotification(const TDesktopNotification& Note, std::function<voi
     return;
   }
   QDBusMessage Call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-  Call << Note.AppName << uint(0) << Note.IconName << Note.Title << Note.Text << QStringList() << QVariantMap()
+  // The desktop entry lets the daemon group and configure the program's notices.
+  QVariantMap Hints;
+  if (const QString Entry = QGuiApplication::desktopFileName(); !Entry.isEmpty())
+    Hints.insert(QStringLiteral("desktop-entry"), Entry);
+  Call << Note.AppName << uint(0) << Note.IconName << Note.Title << Note.Text << QStringList() << Hints
        << qint32(Note.TimeoutMs);
   // The bus starts a daemon that is installed but not running yet; that may
   // take a moment, and nothing waits for it.

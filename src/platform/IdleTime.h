@@ -2,6 +2,7 @@
 // Time since the user's last keyboard or mouse input. The main window
 // installs the first real provider that answers; tests install a fake.
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -13,6 +14,8 @@ public:
   // drop to zero on input, so a value read once plus the time since is an
   // upper bound of the idle time now. A provider that can jump says false.
   virtual bool GrowsWithClock() const { return false; }
+  // The source's name for the start-up log line.
+  virtual QString Name() const { return QString(); }
 };
 
 // Seconds since the last keyboard or mouse input, from the installed idle-time provider.

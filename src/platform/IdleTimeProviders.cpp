@@ -1,5 +1,7 @@
 #include "platform/IdleTimeProviders.h"
 
+#include "platform/WaylandIdleTime.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -74,11 +76,20 @@ bool TDBusIdleTime::Query(quint64& MS) const
   const QDBusMessage Reply = Bus.call(Call, QDBus::Block, kDBusTimeoutMs);
   if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty())
     return false;
+  // Only a number counts: a service that answers with text doesn't know.
+  const QVariant& Answer = Reply.arguments().first();
+  switch (Answer.metaType().id()) {
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::LongLong: break;
+    default: return false;
+  }
   bool Ok = false;
-  const qulonglong V = Reply.arguments().first().toULongLong(&Ok);
-  if (!Ok)
+  const qlonglong V = Answer.toLongLong(&Ok);
+  if (!Ok || V < 0)
     return false;
-  MS = V;
+  MS = quint64(V);
   return true;
 }
 
@@ -106,27 +117,15 @@ bool IsWaylandSession()
 
 std::unique_ptr<TIdleTimeProvider> CreateIdleTimeProvider()
 {
-  auto TryDBus = [](std::unique_ptr<TDBusIdleTime> P) -> std::unique_ptr<TIdleTimeProvider> {
-    if (P->Available())
-      return P;
-    return nullptr;
-  };
-  auto TryX11 = []() -> std::unique_ptr<TIdleTimeProvider> {
-    auto P = std::make_unique<TX11IdleTime>();
-    if (P->Available())
-      return P;
-    return nullptr;
-  };
-  if (IsWaylandSession()) {
-    if (auto P = TryDBus(TDBusIdleTime::Mutter()))
-      return P;
-    if (auto P = TryDBus(TDBusIdleTime::FreedesktopScreenSaver()))
-      return P;
-    return TryX11();
-  }
-  if (auto P = TryX11())
+  if (auto P = TDBusIdleTime::Mutter(); P->Available())
     return P;
-  if (auto P = TryDBus(TDBusIdleTime::Mutter()))
+  if (auto P = std::make_unique<TWaylandIdleTime>(); P->Available())
     return P;
-  return TryDBus(TDBusIdleTime::FreedesktopScreenSaver());
+  if (auto P = TDBusIdleTime::FreedesktopScreenSaver(); P->Available())
+    return P;
+  if (IsWaylandSession())
+    return nullptr;
+  if (auto P = std::make_unique<TX11IdleTime>(); P->Available())
+    return P;
+  return nullptr;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The real sources of the user's idle time: the X server's screen-saver
-// extension, GNOME's idle monitor and the freedesktop screen saver over
-// D-Bus. CreateIdleTimeProvider tries them in order and keeps the first that
-// answers; on Wayland sessions D-Bus comes first, since the X server of
-// XWayland sees only the input of X clients.
+// The real sources of the user's idle time: GNOME's idle monitor over D-Bus,
+// the Wayland compositor's idle notices (WaylandIdleTime.h), the freedesktop
+// screen saver over D-Bus and the X server's screen-saver extension.
+// CreateIdleTimeProvider tries them in that order and keeps the first that
+// answers; the X server's counter only counts outside Wayland sessions, since
+// the X server of XWayland sees only the input of X clients.
 
 #include "platform/IdleTime.h"
 
@@ -17,6 +18,7 @@ public:
   bool Available() const { return FDisplay != nullptr; }
   quint64 IdleMilliseconds() override;
   bool GrowsWithClock() const override { return true; }
+  QString Name() const override { return QStringLiteral("X11 MIT-SCREEN-SAVER"); }
 
 private:
   void* FDisplay = nullptr;  // the X display connection, owned
@@ -34,6 +36,7 @@ public:
   quint64 IdleMilliseconds() override;
   bool GrowsWithClock() const override { return true; }
   QString Service() const { return FService; }
+  QString Name() const override { return FService + QStringLiteral(" (D-Bus)"); }
 
 private:
   bool Query(quint64& MS) const;

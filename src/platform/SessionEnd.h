@@ -2,11 +2,15 @@
 // Tells the program that the desktop session ends or the process is asked to
 // stop (log-out and service managers send SIGTERM, a closed terminal SIGHUP),
 // so it can save its settings and quit in order. The signal handler only
-// writes to a pipe; the notification arrives on the event loop.
+// writes to a pipe; the notification arrives on the event loop. A program
+// too busy to take it still ends: at a second signal, or when the event
+// loop hasn't answered within a few seconds (10 unless set).
 
 #include <QObject>
 
 class QSocketNotifier;
+
+void SetSessionEndStuckSeconds(int Seconds);
 
 class TSessionEndWatcher : public QObject {
   Q_OBJECT

@@ -1,7 +1,10 @@
 #pragma once
-// One running instance per user. The first instance holds a lock file in the
-// user's runtime folder and listens on a local socket that only the same user
-// can reach; a second start asks it to restore its main window and ends.
+// One running instance per user and settings file. The first instance holds
+// a lock file and listens on a local socket, both in a private folder of the
+// user (owned by the user, open to nobody else); a second start asks it to
+// restore its main window and ends. The folder's name depends only on the
+// user and the temporary folder, not on the session, so starts from another
+// session of the same user (su, ssh) find the running instance.
 
 #include <QObject>
 #include <QString>
@@ -16,11 +19,20 @@ signals:
   void RestoreRequested();
 };
 
-// True when this process is the first instance. With CloseNew, a later
-// start asks the running instance to come to the front.
-bool SingleInstanceCreate(const QString& UniqueAppName, const QString& PartOfApplicationTitle, bool CloseNew);
+// True when this process is the first instance for Key (the settings file:
+// instances on different settings files don't meet). With CloseNew, a later
+// start asks the running instance to come to the front. False also when the
+// rule can't be checked; SingleInstanceError() then says why.
+bool SingleInstanceCreate(const QString& UniqueAppName, const QString& PartOfApplicationTitle, bool CloseNew,
+                          const QString& Key = QString());
 void SingleInstanceClose();
 TSingleInstanceNotifier* SingleInstanceNotifier();
-// The per-user names derived from the unique name.
-QString SingleInstanceLockPath(const QString& UniqueAppName);
-QString SingleInstanceServerName(const QString& UniqueAppName);
+// Why the last SingleInstanceCreate couldn't tell (German); empty when it
+// could (this is the first instance, or another one runs).
+QString SingleInstanceError();
+// The user's private folder for lock and socket; empty (with Error) when
+// there is none to be had.
+QString SingleInstanceFolder(QString* Error = nullptr);
+// The lock file and the socket for a name and a key, in that folder.
+QString SingleInstanceLockPath(const QString& UniqueAppName, const QString& Key = QString());
+QString SingleInstanceServerName(const QString& UniqueAppName, const QString& Key = QString());

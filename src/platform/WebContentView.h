@@ -9,6 +9,7 @@
 // program and the module share; keep it free of anything but Qt Widgets.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QColor;
@@ -33,6 +34,12 @@ public:
   // Called with the context menu the page is about to show; a menu left
   // without actions is not shown.
   std::function<void(QMenu* Menu)> OnBeforeContextMenu;
+
+  // Pages come from anywhere and are kept in a sandbox: a page may load
+  // files of its own folder and of these folders (set before Load), and
+  // nothing else: no other file, nothing from a network, no navigation
+  // elsewhere, no JavaScript dialogs, no new windows.
+  QStringList AllowedFolders;
 };
 
 // The module's entry: TWebContentView* mvt_create_web_content_view(QWidget* Parent).

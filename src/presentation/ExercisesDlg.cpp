@@ -385,6 +385,8 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
     FChromeWidget = FChrome->Widget();
     FChrome->OnPreKeyEvent = [this](int WinKeyCode) { EvChromiumPreKeyEvent(WinKeyCode); };
     FChrome->OnBeforeContextMenu = [this](QMenu* Menu) { EvChromeBeforeContextMenu(Menu); };
+    // besides its own folder, a page may use the program's shipped files
+    FChrome->AllowedFolders = {AppDirAnd(QStringLiteral("Data"))};
   }
   iExcercise->hide();
   iExcercise->clear();

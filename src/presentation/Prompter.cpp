@@ -30,9 +30,9 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("Movanto"));
   setFixedSize(FormWidth, FormHeight);
-  QPalette Pal = palette();
-  Pal.setColor(QPalette::Window, Pal.color(QPalette::Base));
-  setPalette(Pal);
+  // The window is painted in the base colour (paintEvent) rather than given
+  // a palette of its own: the buttons' looks are cached per palette, and a
+  // new palette for every prompter would add to that cache every time.
   QFont F(QStringLiteral("Segoe UI"));
   F.setPointSize(9);
   setFont(F);
@@ -116,7 +116,7 @@ void TPrompterDlg::paintEvent(QPaintEvent*)
   // A one-pixel black frame around the borderless window.
   QPainter P(this);
   P.setPen(Qt::black);
-  P.setBrush(palette().color(QPalette::Window));
+  P.setBrush(palette().color(QPalette::Base));
   P.drawRect(0, 0, width() - 1, height() - 1);
 }
 

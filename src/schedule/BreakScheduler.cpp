@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 TBreakScheduler::TBreakScheduler(QObject* Parent) : QObject(Parent), FTimer(new QTimer(this))
 {
@@ -131,11 +133,53 @@ bool TBreakScheduler::HoldsPrompter(bool Away)
   return true;
 }
 
+quint64 TBreakScheduler::NowMs() const
+{
+  if (MonotonicMs)
+    return MonotonicMs();
+  return quint64(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+void TBreakScheduler::SetAway(bool Away)
+{
+  if (Away == FAway)
+    return;
+  FAway = Away;
+  if (Away) {
+    if (FPrompting && !FWithdrawn) {
+      FWithdrawn = true;
+      emit PrompterWithdrawn();
+    }
+    if (FIsRunning) {
+      FTimeToGoStr = QStringLiteral("inaktiv");
+      emit Ticked();
+    }
+  } else {
+    FHoldUntil = NowMs() + quint64(kPrompterHoldSeconds) * 1000u;
+  }
+}
+
+bool TBreakScheduler::PrompterHeld() const { return FAway || (FHoldUntil != 0 && NowMs() < FHoldUntil); }
+
+bool TBreakScheduler::Prompt(bool ActivePause)
+{
+  FPrompting = true;
+  FWithdrawn = false;
+  const bool Now = ShowPrompter && ShowPrompter(ActivePause, FSecondsToGo);
+  FPrompting = false;
+  if (!std::exchange(FWithdrawn, false))
+    return Now;
+  FSecondsToGo = 0;  // asked again once the user is back and the wait is over
+  return false;
+}
+
 void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
-  const bool Away = UserAway();
+  const bool Away = FAway || UserAway();
   if (BackFromBreak(Away))
     TakeAwayAsBreak();
   if (FSecondsToGo > 0)
@@ -149,7 +193,7 @@ void TBreakScheduler::Tick()
   // A manual exercise never comes this way: only the timed prompter waits.
   const bool Held = FSecondsToGo <= 0 && HoldsPrompter(Away);
   emit Ticked();
-  if (FSecondsToGo > 0 || Held)
+  if (FSecondsToGo > 0 || Held || PrompterHeld())
     return;
 
   // The prompter and the exercise run modal loops: no tick may nest in them.
@@ -163,12 +207,12 @@ void TBreakScheduler::Tick()
   const bool EyeDue =
       HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {
-    if (ShowPrompter && ShowPrompter(false, FSecondsToGo)) {
+    if (Prompt(false)) {
       FActivePauseCount = 0;
       if (PlayExercise)
         PlayExercise(etEyeRelaxing);
     }
-  } else if (HasTimedActivePauses() && ShowPrompter && ShowPrompter(true, FSecondsToGo)) {
+  } else if (HasTimedActivePauses() && Prompt(true)) {
     ++FActivePauseCount;
     if (PlayExercise)
       PlayExercise(etActivePause);

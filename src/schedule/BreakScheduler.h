@@ -51,6 +51,24 @@ public:
   std::function<QString()> HoldPrompter;
   static constexpr int HoldRecheckSeconds = 5;
 
+  // A monotonic clock in milliseconds for the prompter's wait after the
+  // user's return; tests put in their own. Ticks never read a clock: a jump
+  // of the wall clock changes nothing, and one tick is one second.
+  std::function<quint64()> MonotonicMs;
+
+  // ---- time away that the desktop tells besides the idle time
+  // How long the prompter waits after the screen was unlocked or the
+  // computer woke up.
+  static constexpr int kPrompterHoldSeconds = 60;
+  // The screen is locked or the computer sleeps (true), or the user is back
+  // (false). Away, the countdown stands still as while the user is idle and
+  // no prompter comes; a prompter that is up is withdrawn (PrompterWithdrawn)
+  // and asked for again later. Back, the prompter waits kPrompterHoldSeconds.
+  void SetAway(bool Away);
+  bool Away() const { return FAway; }
+  // Whether a due prompter waits (away, or in the minute after the return).
+  bool PrompterHeld() const;
+
   // ---- settings
   const TSchedulerSettings& Settings() const { return FSettings; }
   // A new interval restarts the countdown at its full length.
@@ -98,6 +116,9 @@ signals:
   void StateChanged();
   // One second was counted, or the user was seen away: TimeToGoStr is new.
   void Ticked();
+  // The screen was locked while the prompter was up: the owner closes it; its
+  // answer doesn't count.
+  void PrompterWithdrawn();
 
 private:
   bool UserAway() const;
@@ -108,6 +129,8 @@ private:
   // The due kind counts as done, and the countdown starts again in full.
   void TakeAwayAsBreak();
   bool HoldsPrompter(bool Away);
+  quint64 NowMs() const;
+  bool Prompt(bool ActivePause);
 
   TSchedulerSettings FSettings;
   QTimer* FTimer = nullptr;
@@ -119,4 +142,8 @@ private:
   QString FHoldReason;
   int FHoldRecheck = 0;
   std::optional<quint64> FAwaySince;  // when the current absence began (IdleClockMs)
+  bool FAway = false;
+  bool FPrompting = false;
+  bool FWithdrawn = false;
+  quint64 FHoldUntil = 0;  // MonotonicMs; 0: no wait
 };

@@ -38,6 +38,7 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   ShowRedizarud = Ini.ReadBool(kRights, QStringLiteral("ShowRedizarud"), true);
   StartExercisesManually = Ini.ReadBool(kRights, QStringLiteral("StartExercisesManually"), true);
   MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
+  AllowAutostartChange = Ini.ReadBool(kRights, QStringLiteral("AllowAutostartChange"), true);
   // Locks: a key that is missing or not a number leaves the choice to the user.
   auto Lock = [&Ini](const QString& Key, int Max) {
     const int Value = Ini.ReadInteger(kRights, Key, -1);

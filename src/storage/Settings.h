@@ -32,6 +32,7 @@ public:
   qint32 MinInterval = 0;
   qint32 FixedInterval = 0;
   bool ShowMainWindowInit = false;
+  bool AllowAutostartChange = true;  // users may switch starting at login on and off
   // The administrator's locks of the considerate breaks on the timer page;
   // -1 (no key) leaves the choice to the user, 0 fixes it off, 1 on. The
   // away-time lock holds the minutes (5 to 60) or 0 for off.

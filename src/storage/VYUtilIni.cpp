@@ -94,3 +94,28 @@ std::unique_ptr<TCustomIniFile> CreateRegistryProgData(const QString& MainKey, b
     ShowErrorMsg(QStringLiteral("OpenKey-Fehler"));
   return User;
 }
+
+QString INI_SafeText(const QString& Text)
+{
+  const auto Bad = [&](qsizetype I) {
+    const char16_t C = Text[I].unicode();
+    if (C < 32 || C == 127)
+      return true;
+    if (C == u' ' && (I == 0 || I == Text.size() - 1))
+      return true;
+    return I == 0 && C == u';';
+  };
+  qsizetype I = 0;
+  while (I < Text.size() && !Bad(I))
+    ++I;
+  if (I == Text.size())
+    return Text;
+  QString Out = Text.left(I);
+  for (; I < Text.size(); ++I) {
+    if (Bad(I))
+      Out += QStringLiteral("%%1").arg(int(Text[I].unicode()), 2, 16, QLatin1Char('0')).toUpper();
+    else
+      Out += Text[I];
+  }
+  return Out;
+}

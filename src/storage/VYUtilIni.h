@@ -11,6 +11,10 @@ class TCustomIniFile;
 
 // Sections are sub-keys, keys are values.
 std::unique_ptr<TCustomIniFile> CreateRegistryProgData(const QString& MainKey, bool ForceHKCU = false);
+// Text that can stand as a key or a value of an INI line and reads back the
+// same: line breaks and other control characters, and blanks and ";" where
+// reading would trim or skip them, become "%" and two hex digits.
+QString INI_SafeText(const QString& Text);
 void SL_SaveToIni(const QStringList& List, TCustomIniFile& Ini, const QString& Section);
 void SL_LoadFromIni(QStringList& List, TCustomIniFile& Ini, const QString& Section, const QString& Default = QString());
 void SL_LoadFromIniAdd(QStringList& List, TCustomIniFile& Ini, const QString& Section,

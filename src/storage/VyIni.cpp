@@ -141,6 +141,21 @@ void TVyIni::UpdateFile()
   Changed = false;
 }
 
+bool TVyIni::Save()
+{
+  Init();
+  FSaveAtFree = false;
+  if (IsTextFormat(FIniFormat)) {
+    if (FileName().isEmpty() || (Changed && !Ini->SaveFile()))
+      return false;
+    Changed = false;
+    return true;
+  }
+  if (FIniFormat == sifXML ? XML->Modified() : Changed)
+    UpdateFile();
+  return !Changed;
+}
+
 namespace {
 // The registry store as INI text, and the INI text as the registry's content.
 void CopyRegistryTo(TRegistryIniFile& Reg, TVyMemIniFile& Mem)

@@ -30,6 +30,10 @@ public:
   void SetFloatPrecision(int Value) { FFloatPrecision = Value < 0 ? 0 : Value; }
   // Something was written or deleted since the last successful save.
   bool IsChanged() const { return Changed; }
+  // Writes pending changes now (text stores: even when the folder is
+  // missing, which ends in the write-error box); true when the file holds
+  // the store's content afterwards. Releasing the store then writes nothing.
+  bool Save();
 
   using TCustomIniFile::ReadSections;
   QString ReadString(const QString& Section, const QString& Ident, const QString& Default) override;

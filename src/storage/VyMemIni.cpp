@@ -5,9 +5,14 @@
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSysInfo>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -139,6 +144,28 @@ QStringList TVyMemIniFile::SplitLines(const QString& Text)
   return Lines;
 }
 
+namespace {
+// What a file looked like when reading it failed; the same failure on an
+// unchanged file is not announced again.
+QByteArray FileState(const QString& Name)
+{
+  struct stat St {};
+  if (::stat(QFile::encodeName(Name).constData(), &St) != 0)
+    return QByteArray::number(errno);
+  return QByteArray::number(quint64(St.st_dev)) + ':' + QByteArray::number(quint64(St.st_ino)) + ':' +
+         QByteArray::number(qint64(St.st_size)) + ':' + QByteArray::number(quint64(St.st_mode)) + ':' +
+         QByteArray::number(qint64(St.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(St.st_mtim.tv_nsec)) + ':' +
+         QByteArray::number(qint64(St.st_ctim.tv_sec)) + '.' + QByteArray::number(qint64(St.st_ctim.tv_nsec));
+}
+
+// Files whose read failure the user has seen, with the file's state then.
+QHash<QString, QByteArray>& AnnouncedReadFailures()
+{
+  static QHash<QString, QByteArray> Failures;
+  return Failures;
+}
+}
+
 void TVyMemIniFile::LoadValues()
 {
   const QString Name = FileName();
@@ -146,28 +173,44 @@ void TVyMemIniFile::LoadValues()
     return;
   for (;;) {
     QString Error;
-    QFile File(Name);
     if (!QFileInfo(Name).isFile()) {
+      // A pipe or a device would block or never end; a folder has no text.
+      // None of them is replaced by a settings file.
       Error = QStringLiteral("Der Pfad ist keine Datei.");
-    } else if (File.open(QIODevice::ReadOnly)) {
-      QByteArray Bytes = File.readAll();
-      if (File.error() == QFileDevice::NoError) {
-        TIniEncoding Detected;
-        QString Text = DecodeText(Bytes, FEncoding, &Detected);
-        Bytes.clear();
-        if (FEncoding == TIniEncoding::Detect)
-          FEncoding = Detected;
-        SetText(std::move(Text));
-        return;
-      }
-      Error = File.errorString();
+      FKeepFile = true;
     } else {
-      if (!QFileInfo::exists(Name))
-        return;  // vanished between the check and the open: nothing to read
-      Error = File.errorString();
+      const int Fd = ::open(QFile::encodeName(Name).constData(), O_RDONLY | O_CLOEXEC);
+      if (Fd < 0) {
+        if (errno == ENOENT)
+          return;  // vanished between the check and the open: nothing to read
+        Error = SystemErrorText(errno);
+      } else {
+        QFile File;
+        File.open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        QByteArray Bytes = File.readAll();
+        if (File.error() == QFileDevice::NoError) {
+          TIniEncoding Detected;
+          QString Text = DecodeText(Bytes, FEncoding, &Detected);
+          Bytes.clear();
+          if (FEncoding == TIniEncoding::Detect)
+            FEncoding = Detected;
+          SetText(std::move(Text));
+          AnnouncedReadFailures().remove(Name);
+          return;
+        }
+        Error = File.errorString();
+      }
     }
-    if (VYMessageBox(ReadErrorText(Name) + Error, TMsgIcon::Error, TMsgButtons::RetryCancel) != TMsgResult::Retry)
+    // Every store opened on the file reads it; the user hears of a failure
+    // once, until the file changes.
+    const QByteArray State = FileState(Name) + '|' + Error.toUtf8();
+    if (AnnouncedReadFailures().value(Name) == State)
       return;
+    if (VYMessageBox(ReadErrorText(Name) + Error, TMsgIcon::Error, TMsgButtons::RetryCancel) != TMsgResult::Retry) {
+      AnnouncedReadFailures().insert(Name, FileState(Name) + '|' + Error.toUtf8());
+      return;
+    }
+    FKeepFile = false;
   }
 }
 
@@ -314,17 +357,33 @@ TVyMemIniFile::TSection* TVyMemIniFile::FindSection(const QString& Name)
 
 int TVyMemIniFile::FindLine(const TSection& Section, const QString& Ident) const
 {
-  if (!Section.IndexValid) {
+  const QStringList& Lines = LinesOf(Section);
+  if (!Section.IndexValid || Lines.constData() != Section.Indexed.constData() ||
+      Lines.size() != Section.Indexed.size()) {
     Section.Index.clear();
-    const QStringList& Lines = LinesOf(Section);
     for (int I = int(Lines.size()) - 1; I >= 0; --I) {
       const QString& Line = Lines[I];
       if (Line.contains(QLatin1Char('=')))
         Section.Index.insert(UpperCaseKey(KeyOfLine(Line)), I);
     }
     Section.IndexValid = true;
+    Section.Indexed = Lines;
   }
   return Section.Index.value(UpperCaseKey(Ident), -1);
+}
+
+template <class F>
+void TVyMemIniFile::EditLines(TSection& Section, F&& Edit)
+{
+  QStringList& Lines = LinesOf(Section);
+  const bool WasValid =
+      Section.IndexValid && Lines.constData() == Section.Indexed.constData() && Lines.size() == Section.Indexed.size();
+  Section.Indexed = QStringList();  // unshared, so the edit doesn't copy the list
+  Edit(Lines);
+  if (WasValid && Section.IndexValid)
+    Section.Indexed = Lines;
+  else
+    Section.IndexValid = false;
 }
 
 QString TVyMemIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default)
@@ -345,13 +404,14 @@ void TVyMemIniFile::WriteString(const QString& Section, const QString& Ident, co
   }
   const QString Line = Ident + QLatin1Char('=') + Value;
   const int I = FindLine(*S, Ident);
-  QStringList& Lines = LinesOf(*S);
-  if (I >= 0) {
-    Lines[I] = Line;
-  } else {
-    Lines.append(Line);
-    S->Index.insert(UpperCaseKey(Ident), int(Lines.size()) - 1);
-  }
+  EditLines(*S, [&](QStringList& Lines) {
+    if (I >= 0) {
+      Lines[I] = Line;
+    } else {
+      Lines.append(Line);
+      S->Index.insert(UpperCaseKey(Ident), int(Lines.size()) - 1);
+    }
+  });
 }
 
 void TVyMemIniFile::ReadSection(const QString& Section, QStringList& Strings)
@@ -392,13 +452,15 @@ void TVyMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
     return;
   const int I = FindLine(*S, Ident);
   if (I >= 0) {
-    LinesOf(*S).removeAt(I);
     S->IndexValid = false;
+    EditLines(*S, [I](QStringList& Lines) { Lines.removeAt(I); });
   }
 }
 
 bool TVyMemIniFile::SaveFile()
 {
+  if (FKeepFile)
+    return false;  // the read-error box has told the user already
   QStringList Lines = GetStrings();
   QString Text = Lines.join(QStringLiteral("\r\n"));
   if (!Lines.isEmpty())

@@ -29,7 +29,8 @@ public:
   void EraseSection(const QString& Section) override;
   void DeleteKey(const QString& Section, const QString& Ident) override;
   // Writes the whole file through a temporary file that replaces the old
-  // one only when complete. Failures offer Retry/Cancel.
+  // one only when complete. Failures offer Retry/Cancel. A path that was
+  // found holding something other than a regular file is not written.
   void UpdateFile() override;
   // The same, reporting whether the file was written.
   bool SaveFile();
@@ -59,6 +60,10 @@ private:
     mutable bool Parsed = true;
     mutable QHash<QString, int> Index;  // upper-cased key -> first line
     mutable bool IndexValid = false;
+    // The lines the index was built from, sharing their data with Lines:
+    // a change through the list that AddSection hands out detaches Lines
+    // from it, which tells that the index is stale.
+    mutable QStringList Indexed;
   };
 
   static void ParseLine(QStringView Raw, QStringList& Lines);
@@ -66,6 +71,9 @@ private:
   static QStringList& LinesOf(TSection& Section);
   TSection* FindSection(const QString& Name);
   int FindLine(const TSection& Section, const QString& Ident) const;
+  // Changes a section's lines without invalidating its index by accident.
+  template <class F>
+  static void EditLines(TSection& Section, F&& Edit);
   void InvalidateSections() { FSectionIndexValid = false; }
 
   TIniEncoding FEncoding;
@@ -73,4 +81,6 @@ private:
   std::vector<TSection> FSections;
   mutable QHash<QString, int> FSectionIndex;  // upper-cased name -> first section
   mutable bool FSectionIndexValid = false;
+  // The file was there but isn't a regular file: it is never written.
+  bool FKeepFile = false;
 };

@@ -78,6 +78,10 @@ QString MyReplace(const QString& Source, const QString& OldPattern, const QStrin
 QString ReplaceMulti(const QString& Source, const QStringList& OldPatterns, const QStringList& NewPatterns,
                      bool CaseSensitive = false);
 QString RepeatStr(const QString& S, int Count);
+// S, or its first MaxChars characters and "…" when it is longer (a pair of
+// surrogates is never split). Texts from files are limited so before they
+// are laid out: laying out a megabyte takes minutes.
+QString LimitText(const QString& S, qsizetype MaxChars);
 QString StrDef(const QString& S, const QString& Default);
 QString ConcatSeparator(const QString& Separator, const QString& S1, const QString& S2);
 QString ConcatSeparator(const QString& Separator, const QString& S1, const QString& S2, const QString& S3);

@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <algorithm>
 
 bool SameText(const QString& S1, const QString& S2)
 {
@@ -270,4 +271,14 @@ int CompareLogical(const QString& S1, const QString& S2)
   }();
   const int R = Collator.compare(S1, S2);
   return R < 0 ? -1 : (R > 0 ? 1 : 0);
+}
+
+QString LimitText(const QString& S, qsizetype MaxChars)
+{
+  if (S.size() <= MaxChars)
+    return S;
+  qsizetype N = std::max<qsizetype>(MaxChars, 0);
+  if (N > 0 && S[N - 1].isHighSurrogate())
+    --N;
+  return S.left(N) + QChar(0x2026);
 }

@@ -1,17 +1,22 @@
 // The browser view of web exercises on the Qt WebEngine: a QWebEngineView
 // that reports key presses with Windows key codes before the page sees them
-// and lets its owner empty the context menu before it shows.
+// and lets its owner empty the context menu before it shows. Exercise
+// pages are untrusted: every request and navigation passes a check that
+// lets through only files of the allowed folders (and inline data).
 #include "platform/WebContentView.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace {
@@ -50,30 +55,118 @@ int WinKeyCode(int Key)
   }
 }
 
-// One profile for every view of the process, kept in memory only: the pages
-// are local files and leave no cookies, cache or history behind.
-QWebEngineProfile* Profile()
+// The folder as the file system knows it, links resolved.
+QString RealFolder(const QString& Path)
 {
-  static QPointer<QWebEngineProfile> P;
-  if (!P)
-    P = new QWebEngineProfile(QCoreApplication::instance());  // no storage name: off the record
-  return P;
+  const QString Real = QFileInfo(Path).canonicalFilePath();
+  return Real.isEmpty() ? QString() : Real;
 }
+
+// A page in the sandbox: it shows no JavaScript dialogs, opens no windows,
+// asks for no files and goes nowhere outside its folders.
+class TSandboxPage : public QWebEnginePage {
+public:
+  TSandboxPage(QWebEngineProfile* Profile, QObject* Parent) : QWebEnginePage(Profile, Parent)
+  {
+    QWebEngineSettings* S = settings();
+    S->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    S->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    S->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    S->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    S->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    S->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    S->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    S->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    S->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& Origin, Feature F) { setFeaturePermission(Origin, F, PermissionDeniedByUser); });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest Request) { Request.reject(); });
+  }
+
+  // The folders whose files may be loaded (the file system's own names).
+  void SetRoots(const QStringList& Folders)
+  {
+    FRoots.clear();
+    for (const QString& F : Folders) {
+      const QString Real = RealFolder(F);
+      if (!Real.isEmpty())
+        FRoots.append(Real);
+    }
+  }
+
+  bool Allowed(const QUrl& Url) const
+  {
+    const QString Scheme = Url.scheme().toLower();
+    if (Scheme == QLatin1String("data") || Scheme == QLatin1String("blob"))
+      return true;  // made by the page itself: nothing is fetched
+    if (Scheme == QLatin1String("about"))
+      return Url.path() == QLatin1String("blank");
+    if (Scheme != QLatin1String("file") || !Url.host().isEmpty())
+      return false;
+    // a link leading out of the folder counts where it leads
+    const QString Path = QDir::cleanPath(Url.toLocalFile());
+    QString Real = QFileInfo(Path).canonicalFilePath();
+    if (Real.isEmpty())
+      Real = Path;  // missing: the engine finds nothing there either
+    for (const QString& Root : FRoots)
+      if (Real == Root || Real.startsWith(Root + QLatin1Char('/')))
+        return true;
+    return false;
+  }
+
+protected:
+  bool acceptNavigationRequest(const QUrl& Url, NavigationType, bool) override { return Allowed(Url); }
+  void javaScriptAlert(const QUrl&, const QString&) override {}
+  bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+  bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+  QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+
+private:
+  QStringList FRoots;
+};
+
+// Every request of the page (documents, frames, scripts, pictures, fetch,
+// XMLHttpRequest, beacons, WebSockets) asks the page first.
+class TSandboxInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+  explicit TSandboxInterceptor(TSandboxPage* Page) : QWebEngineUrlRequestInterceptor(Page), FPage(Page) {}
+  void interceptRequest(QWebEngineUrlRequestInfo& Info) override
+  {
+    if (!FPage->Allowed(Info.requestUrl()))
+      Info.block(true);
+  }
+
+private:
+  TSandboxPage* FPage;
+};
 
 class TWebView : public QWebEngineView, public TWebContentView {
 public:
   explicit TWebView(QWidget* Parent) : QWebEngineView(Parent)
   {
-    setPage(new QWebEnginePage(Profile(), this));
-    page()->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // A profile of its own, kept in memory: what a page stores (cookies,
+    // databases, caches) goes with the window.
+    auto* OwnProfile = new QWebEngineProfile();
+    FPage = new TSandboxPage(OwnProfile, this);
+    OwnProfile->setParent(FPage);  // freed after the page
+    FPage->setUrlRequestInterceptor(new TSandboxInterceptor(FPage));
+    setPage(FPage);
     // The widget that gets the keys is created with the page's first frame.
     for (QObject* Child : children())
       WatchChild(Child);
   }
 
   QWidget* Widget() override { return this; }
-  void Load(const QUrl& Url) override { setUrl(Url); }
+  void Load(const QUrl& Url) override
+  {
+    QStringList Roots = AllowedFolders;
+    if (Url.isLocalFile())
+      Roots.prepend(QFileInfo(Url.toLocalFile()).absolutePath());
+    FPage->SetRoots(Roots);
+    setUrl(Url);
+  }
   void SetBackgroundColor(const QColor& Color) override
   {
     page()->setBackgroundColor(Color);
@@ -116,6 +209,8 @@ protected:
   }
 
 private:
+  TSandboxPage* FPage = nullptr;
+
   void WatchChild(QObject* Child)
   {
     if (Child && Child->isWidgetType())

@@ -8,20 +8,26 @@
 #include "controls/VYUtilWin.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/IdleTime.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 #include "util/VYUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstring>
 
 namespace {
 QByteArray Descriptor(const QString& Title, const QString& Category)
@@ -129,6 +135,7 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
          D.TimerTimer();
        },
        "inaktiv", "Pause", true, ""},
+      {"running, screen locked", [](TMainDlg& D) { D.SetAway(true); }, "inaktiv", "Pause", true, ""},
       {"running after \"30 min\"",
        [this](TMainDlg& D) {
          SnoozeMinutes = 30;
@@ -167,8 +174,45 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
     else
       EXPECT_TRUE(Style.isEmpty()) << Style.toStdString();
     EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
+    if (std::strcmp(C.State, "running") == 0) {
+      EXPECT_EQ(D.TaskIcon->toolTip(), D.TrayHint()) << "the tray's hint from the first second on";
+    }
     Dlg.reset();
   }
+}
+
+TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
+{
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+  TMainDlg& D = Create();
+  D.Hooks.ShowPrompter = {};  // the real prompter
+  bool PrompterWasUp = false;
+  QTimer::singleShot(300, &D, [&] {
+    PrompterWasUp = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget()) != nullptr;
+    D.SetAway(true);
+  });
+  D.Scheduler().SetSecondsToGo(1);
+  D.TimerTimer();  // returns once the prompter is gone
+  EXPECT_TRUE(PrompterWasUp);
+  EXPECT_TRUE(Shown.isEmpty());
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), 0) << "asked again after the return";
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
+  D.SetAway(false);
+  D.TimerTimer();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
+}
+
+TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
+{
+  TMainDlg& D = Create();
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  D.SetIdleSourceKnown(false);
+  EXPECT_FALSE(D.lIdleUnknown->isHidden());
+  TVyIni Ini(D.IniName());
+  EXPECT_TRUE(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("NoIdleSourceInfoShown"), false))
+      << "the user is told once";
+  D.SetIdleSourceKnown(true);
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
 }
 
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
@@ -256,6 +300,42 @@ TEST_F(MainDlgTest, RightsShapeTheTimerPage)
   EXPECT_TRUE(Shown.isEmpty());  // the right is withdrawn
 }
 
+TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
+{
+  const QString Entry =
+      qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/example.brenholt.movanto.desktop");
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(D.cbAutostart->isEnabled());
+  D.cbAutostart->click();
+  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
+  D.cbAutostart->click();
+  EXPECT_FALSE(QFile::exists(Entry));
+
+  // a folder that can't be written: a message, and the box tells the truth
+  TMessagesGuard Messages;
+  QFile::remove(Entry);
+  QDir().rmpath(QFileInfo(Entry).absolutePath());
+  QFile Blocker(QFileInfo(Entry).absolutePath());
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+  D.cbAutostart->click();
+  EXPECT_FALSE(D.cbAutostart->isChecked());
+  ASSERT_EQ(Messages.Boxes.Shown.size(), 1);
+  QFile::remove(Blocker.fileName());
+}
+
+TEST_F(MainDlgTest, StartingAtLoginCanBeLockedByTheRightsFile)
+{
+  FProgram.Write(
+      QStringLiteral("SettingsA.ini"),
+      TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nAllowAutostartChange=0\r\n"), TIniEncoding::Utf16LE));
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.cbAutostart->isEnabled());
+  EXPECT_EQ(D.cbAutostart->toolTip(), QStringLiteral("Einstellung gesperrt vom Admin."));
+}
+
 TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
 {
   TMainDlg& D = Create();
@@ -289,6 +369,54 @@ TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
   EXPECT_EQ(Again.Pages[TMainDlg::piActivePause].lCount->text(),
             QStringLiteral("2 von 3 Übungen für die Zeitsteuerung ausgewählt"));
   EXPECT_FALSE(Again.ShowHealthDisclaimer);
+}
+
+// One save per change: minimising writes the file, the exit after it
+// doesn't write it again.
+TEST_F(MainDlgTest, SettingsAreSavedOncePerChange)
+{
+  TMainDlg& D = Create();
+  UD_SetPosition(D.udIdleTime, 7);
+  ASSERT_TRUE(D.SettingsChanged);
+  D.SaveSettings();
+  EXPECT_FALSE(D.SettingsChanged);
+  const QString Ini = D.IniName();
+  const auto Inode = [&] {
+    struct stat St {};
+    return ::stat(QFile::encodeName(Ini).constData(), &St) == 0 ? St.st_ino : 0;
+  };
+  const auto First = Inode();  // every write makes a new file
+  ASSERT_NE(First, 0u);
+  D.SaveSettings();
+  Dlg.reset();
+  EXPECT_EQ(Inode(), First);
+}
+
+// A settings path that can't be read is announced once at start, not by
+// every part that reads it; a pipe there stays a pipe.
+TEST_F(MainDlgTest, UnreadableSettingsShowOneBox)
+{
+  const QString Dir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Brenholt/Movanto");
+  QDir().mkpath(Dir + QStringLiteral("/Settings.ini"));  // a folder in its place
+  {
+    TMessagesGuard Guard;
+    TMainDlg& D = Create();
+    D.SaveSettings();
+    EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
+  }
+  Dlg.reset();
+  QDir(Dir).removeRecursively();
+  QDir().mkpath(Dir);
+  ASSERT_EQ(mkfifo(QFile::encodeName(Dir + QStringLiteral("/Settings.ini")).constData(), 0600), 0);
+  {
+    TMessagesGuard Guard;
+    TMainDlg& D = Create();
+    UD_SetPosition(D.udIdleTime, 7);
+    D.SaveSettings();
+    Dlg.reset();
+    EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
+  }
+  EXPECT_FALSE(QFileInfo(Dir + QStringLiteral("/Settings.ini")).isFile());
 }
 
 TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)

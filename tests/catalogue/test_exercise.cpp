@@ -278,3 +278,49 @@ TEST_F(CatalogueTest, LoadsTheSixCatalogues)
   EXPECT_EQ(C.ActivePause.Count(), 1) << "the own folder loads without the program's";
   SetAppDirForTesting(QString());
 }
+
+// File names may hold line breaks and other characters an INI line can't:
+// the settings file stays one valid file and every check mark and the deck
+// come back after a restart.
+TEST_F(CatalogueTest, OddFileNamesKeepTheSettingsFileValid)
+{
+  const QStringList Names = {QStringLiteral("a\n[Settings]\nTimerActive=0.png"), QStringLiteral("b\rc.png"),
+                             QStringLiteral("tab\there.png"), QStringLiteral("blank .png"),
+                             QStringLiteral(";semi.png")};
+  for (const QString& N : Names)
+    Tmp.Write(QStringLiteral("ap/") + N, "x");
+  TExerciseList L;
+  Load(L, QStringLiteral("ap"));
+  ASSERT_EQ(L.Count(), Names.size());
+  for (TExercise* E : L)
+    E->SetActive(false);
+  {
+    TVyIni Ini(Settings());
+    Ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("TimerActive"), true);
+    L.SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
+  }
+  TVyIni Ini(Settings());
+  QStringList Sections;
+  Ini.ReadSections(Sections);
+  EXPECT_EQ(Sections, QStringList({"Settings", "ActivePause", "ActivePause.Order"}));
+  EXPECT_TRUE(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("TimerActive"), false));
+  TExerciseList Again;
+  Load(Again, QStringLiteral("ap"));
+  ASSERT_EQ(Again.Count(), Names.size());
+  for (TExercise* E : Again)
+    EXPECT_FALSE(E->Active()) << E->ID().toStdString();
+}
+
+// A descriptor's title and text are cut to what a window can show.
+TEST_F(CatalogueTest, HugeTitlesAndTextsAreCut)
+{
+  Tmp.Write(QStringLiteral("ap/a.png"), "x");
+  Tmp.Write(QStringLiteral("ap/a.ini"), "[MvtExercise]\r\nTitle=" + QByteArray(1 << 20, 'T') +
+                                            "\r\nText=" + QByteArray(1 << 20, 'x') + "\r\nCategory=Nacken\r\n");
+  TExerciseList L;
+  Load(L, QStringLiteral("ap"));
+  ASSERT_EQ(L.Count(), 1);
+  EXPECT_EQ(L[0]->Caption(), QString(300, QLatin1Char('T')) + QChar(0x2026));
+  EXPECT_EQ(L[0]->Text().size(), 32 * 1024 + 1);
+  EXPECT_EQ(L[0]->Category(), QStringLiteral("Nacken"));
+}

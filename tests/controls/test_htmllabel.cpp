@@ -268,3 +268,19 @@ TEST(LinkFileKind, ByExtension)
   EXPECT_EQ(LinkFileKind(QStringLiteral("x.mp3")), lkOther);
   EXPECT_EQ(LinkFileKind(QStringLiteral("x")), lkOther);
 }
+
+// Text from files and servers may hold anything: a word far wider than the
+// label breaks inside, and a text of megabytes is cut with "…" before it is
+// laid out (laying it out took minutes).
+TEST_F(HtmlLabel, OverlongWordsBreakAndHugeTextsAreCut)
+{
+  Label->SetAutoSize(azHeight);
+  Label->SetText(QStringLiteral("<b>") + QString(2000, QLatin1Char('W')) + QStringLiteral("</b>"));
+  EXPECT_LE(Label->Document()->idealWidth(), Label->width()) << "the word sticks out";
+  EXPECT_GT(Label->height(), 10 * QFontMetrics(Label->font()).height());
+
+  Label->SetText(QString(1 << 20, QLatin1Char('x')));
+  const QString Plain = Label->PlainText();
+  EXPECT_LT(Plain.size(), 70 * 1024);
+  EXPECT_TRUE(Plain.endsWith(QChar(0x2026)));
+}

@@ -60,7 +60,8 @@ ok "installed into $PREFIX"
 
 for f in "$PROGDIR/movanto" "$PROGDIR/libmpegdll.so" "$PROGDIR/Data/Prompter/1.wav" "$PROGDIR/Hilfe/index.html" \
   "$PREFIX/share/icons/hicolor/48x48/apps/movanto.png" "$PREFIX/share/icons/hicolor/256x256/apps/movanto.png" \
-  "$PREFIX/share/icons/hicolor/scalable/apps/movanto.svg"; do
+  "$PREFIX/share/icons/hicolor/scalable/apps/movanto.svg" "$PREFIX/share/man/man1/movanto.1.gz" \
+  "$PREFIX/share/doc/movanto/copyright" "$PREFIX/share/doc/movanto/changelog.gz"; do
   [ -f "$f" ] || fail "missing $f"
 done
 [ -x "$PROGDIR/movanto" ] || fail "program not executable"
@@ -86,6 +87,7 @@ for f in "$MENU" "$AUTO"; do
     desktop-file-validate "$f" || fail "desktop-file-validate $f"
     grep -qx "Exec=$PREFIX/bin/movanto" "$f" || fail "$f does not start $PREFIX/bin/movanto"
     grep -qx "Icon=movanto" "$f" || fail "$f has no Icon=movanto"
+    grep -qx "StartupWMClass=Movanto" "$f" || fail "$f has no StartupWMClass (docks group the window under it)"
   else
     fail "missing $f"
   fi

@@ -4,9 +4,16 @@
 #include "storage/IniFiles.h"
 #include "util/VYUtil.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <atomic>
+#include <string>
+#include <thread>
 
 namespace {
 class TFakeFetcher : public TTextFetcher {
@@ -225,6 +232,8 @@ TEST(HttpFetcher, DownloadsFromALocalServerAndReportsErrors)
         S->write(
             "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 17\r\nConnection: close\r\n\r\n"
             "MVT=3.6\nMSG\n1=\xC3\xA4\n");
+      else if (Request.startsWith("GET /broken"))
+        S->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       else if (Request.startsWith("GET /moved"))
         S->write("HTTP/1.1 302 Found\r\nLocation: /updates.txt\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       else
@@ -237,6 +246,53 @@ TEST(HttpFetcher, DownloadsFromALocalServerAndReportsErrors)
   QString Body, Error;
   EXPECT_TRUE(Fetcher.Get(Base + QStringLiteral("/moved"), QString(), 0, Body, Error)) << Error.toStdString();
   EXPECT_EQ(Body, QStringLiteral("MVT=3.6\nMSG\n1=ä\n"));
+  // the errors in German
   EXPECT_FALSE(Fetcher.Get(Base + QStringLiteral("/missing"), QString(), 0, Body, Error));
-  EXPECT_FALSE(Error.isEmpty());
+  EXPECT_EQ(Error, QStringLiteral("Die Datei wurde auf dem Server nicht gefunden (HTTP 404)."));
+  EXPECT_FALSE(Fetcher.Get(Base + QStringLiteral("/broken"), QString(), 0, Body, Error));
+  EXPECT_EQ(Error, QStringLiteral("Der Server meldet einen internen Fehler (HTTP 500)."));
+  const quint16 Closed = Server.serverPort();
+  Server.close();
+  EXPECT_FALSE(Fetcher.Get(QStringLiteral("http://127.0.0.1:%1/x").arg(Closed), QString(), 0, Body, Error));
+  EXPECT_EQ(Error, QStringLiteral("Der Server hat die Verbindung abgelehnt."));
+}
+
+// An answer without end: the download stops at the limit, and only a few
+// megabytes more than the limit ever leave the server (the rest waits in
+// the system's socket buffers), where reading without a cap took some 70.
+TEST(HttpFetcher, EndlessAnswerStopsNearTheLimit)
+{
+  const int Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in Addr{};
+  Addr.sin_family = AF_INET;
+  Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(Listener, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
+  ASSERT_EQ(::listen(Listener, 1), 0);
+  socklen_t Len = sizeof Addr;
+  ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Addr), &Len);
+  std::atomic<qint64> Sent{0};
+  std::thread Endless([&] {
+    const int C = ::accept(Listener, nullptr, nullptr);
+    if (C < 0)
+      return;
+    char Request[4096];
+    [[maybe_unused]] const ssize_t R = ::recv(C, Request, sizeof Request, 0);
+    const char Head[] = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n";
+    ssize_t N = ::send(C, Head, sizeof Head - 1, MSG_NOSIGNAL);
+    const std::string Chunk(64 * 1024, 'a');
+    while (N > 0 && Sent < (qint64(200) << 20)) {
+      N = ::send(C, Chunk.data(), Chunk.size(), MSG_NOSIGNAL);
+      if (N > 0)
+        Sent += N;
+    }
+    ::close(C);
+  });
+  THttpTextFetcher Fetcher(20000, 1024 * 1024);
+  QString Body, Error;
+  EXPECT_FALSE(Fetcher.Get(QStringLiteral("http://127.0.0.1:%1/updates.txt").arg(ntohs(Addr.sin_port)), QString(), 0,
+                           Body, Error));
+  EXPECT_EQ(Error, QStringLiteral("Die Antwort des Servers ist zu groß."));
+  Endless.join();
+  ::close(Listener);
+  EXPECT_LT(Sent.load(), qint64(12) << 20) << "bytes taken from the server";
 }

@@ -7,6 +7,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -16,7 +18,7 @@ class TFakeDaemon : public QObject, protected QDBusContext {
 
 public:
   bool Refuse = false;
-  QStringList Calls;  // app|icon|summary|body|timeout
+  QStringList Calls;  // app|icon|summary|body|timeout|desktop entry
 
 public slots:
   uint Notify(const QString& AppName, uint ReplacesId, const QString& Icon, const QString& Summary, const QString& Body,
@@ -24,12 +26,17 @@ public slots:
   {
     Q_UNUSED(ReplacesId);
     Q_UNUSED(Actions);
-    Q_UNUSED(Hints);
     if (Refuse) {
       sendErrorReply(QDBusError::AccessDenied, QStringLiteral("no notifications now"));
       return 0;
     }
-    Calls << QStringList{AppName, Icon, Summary, Body, QString::number(Timeout)}.join(QLatin1Char('|'));
+    Calls << QStringList{AppName,
+                         Icon,
+                         Summary,
+                         Body,
+                         QString::number(Timeout),
+                         Hints.value(QStringLiteral("desktop-entry")).toString()}
+                 .join(QLatin1Char('|'));
     return uint(Calls.size());
   }
 };
@@ -70,12 +77,14 @@ TDesktopNotification Note()
 
 TEST_F(DesktopNotification, ReachesTheDaemonWithoutTheFallback)
 {
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.brenholt.movanto"));
+  const auto Restore = qScopeGuard([] { QGuiApplication::setDesktopFileName(QString()); });
   bool FellBack = false;
   ShowDesktopNotification(Note(), [&] { FellBack = true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Daemon.Calls.isEmpty(); }, 10000));
   EXPECT_EQ(Daemon.Calls.value(0),
             QStringLiteral("Movanto|dialog-information|Movanto|Mit dem Hantel-Icon können Sie Movanto wieder "
-                           "öffnen.|60000"));
+                           "öffnen.|60000|example.brenholt.movanto"));
   QTest::qWait(200);
   EXPECT_FALSE(FellBack);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QProcess>
 #include <QThread>
 
@@ -17,6 +18,22 @@ public:
   quint64 Value = 0;
 public slots:
   quint64 GetIdletime() { return Value; }
+};
+
+// The screen saver service of desktops that have no idle time to give
+// answers "not supported", as Plasma on Wayland does.
+class TFakeScreenSaver : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+  bool Supported = false;
+public slots:
+  uint GetSessionIdleTime()
+  {
+    if (!Supported)
+      sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), QStringLiteral("not supported"));
+    return 4000;
+  }
 };
 
 bool RealX() { return qEnvironmentVariableIsSet("MVT_REAL_X"); }
@@ -62,17 +79,52 @@ TEST(IdleTime, DBusIdleMonitorAndTheChoiceOfProvider)
   EXPECT_TRUE(Mutter->Available());
   EXPECT_EQ(Mutter->IdleMilliseconds(), 61999u);
 
-  qputenv("XDG_SESSION_TYPE", "wayland");
-  auto OnWayland = CreateIdleTimeProvider();
-  ASSERT_NE(OnWayland, nullptr);
-  EXPECT_NE(dynamic_cast<TDBusIdleTime*>(OnWayland.get()), nullptr);
-  qputenv("XDG_SESSION_TYPE", "x11");
-  auto OnX11 = CreateIdleTimeProvider();
-  EXPECT_NE(dynamic_cast<TX11IdleTime*>(OnX11.get()), nullptr);
+  // GNOME's monitor comes first, on X11 too
+  for (const char* Session : {"wayland", "x11"}) {
+    qputenv("XDG_SESSION_TYPE", Session);
+    auto P = CreateIdleTimeProvider();
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Name(), QStringLiteral("org.gnome.Mutter.IdleMonitor (D-Bus)")) << Session;
+  }
 
   Own.unregisterService(QStringLiteral("org.gnome.Mutter.IdleMonitor"));
   EXPECT_EQ(Mutter->IdleMilliseconds(), 0u);  // a vanished service counts the user as present
+  // Without it: the X server's counter, but never in a Wayland session,
+  // where XWayland's X server sees only the input of X clients.
+  auto OnX11 = CreateIdleTimeProvider();
+  EXPECT_NE(dynamic_cast<TX11IdleTime*>(OnX11.get()), nullptr);
+  qputenv("XDG_SESSION_TYPE", "wayland");
+  EXPECT_EQ(CreateIdleTimeProvider(), nullptr);
+  qunsetenv("XDG_SESSION_TYPE");
   QDBusConnection::disconnectFromBus(QStringLiteral("fake-mutter"));
+  ServiceThread.quit();
+  ServiceThread.wait();
+}
+
+TEST(IdleTime, ScreenSaverServiceCountsOnlyWithARealNumber)
+{
+  if (!RealX())
+    GTEST_SKIP() << "needs a session bus";
+  QThread ServiceThread;
+  ServiceThread.start();
+  TFakeScreenSaver Fake;
+  Fake.moveToThread(&ServiceThread);
+  QDBusConnection Own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-saver"));
+  ASSERT_TRUE(Own.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+  ASSERT_TRUE(
+      Own.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &Fake, QDBusConnection::ExportAllSlots));
+  auto Saver = TDBusIdleTime::FreedesktopScreenSaver();
+  EXPECT_FALSE(Saver->Available());
+  qputenv("XDG_SESSION_TYPE", "wayland");
+  EXPECT_EQ(CreateIdleTimeProvider(), nullptr);
+  Fake.Supported = true;
+  EXPECT_TRUE(Saver->Available());
+  EXPECT_EQ(Saver->IdleMilliseconds(), 4000u);
+  auto P = CreateIdleTimeProvider();
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->Name(), QStringLiteral("org.freedesktop.ScreenSaver (D-Bus)"));
+  qunsetenv("XDG_SESSION_TYPE");
+  QDBusConnection::disconnectFromBus(QStringLiteral("fake-saver"));
   ServiceThread.quit();
   ServiceThread.wait();
 }

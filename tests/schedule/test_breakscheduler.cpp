@@ -19,6 +19,8 @@ protected:
     S = std::make_unique<TBreakScheduler>();
     S->HasTimed = [this](TExerciseType Kind) { return Kind == etActivePause ? ActivePauses : EyeRelaxings; };
     S->IdleLongerThan = [this](quint32 Limit) { return IdleSeconds > Limit; };
+    S->MonotonicMs = [this] { return ClockMs; };
+    QObject::connect(S.get(), &TBreakScheduler::PrompterWithdrawn, [this] { ++Withdrawn; });
     S->ShowPrompter = [this](bool ActivePause, int& SecondsToGo) {
       Prompts.append(ActivePause ? etActivePause : etEyeRelaxing);
       if (SnoozeMinutes.isEmpty())
@@ -54,6 +56,8 @@ protected:
   std::unique_ptr<TBreakScheduler> S;
   bool ActivePauses = true, EyeRelaxings = true, CatalogueYields = true;
   quint32 IdleSeconds = 0;
+  quint64 ClockMs = 5000;  // the monotonic clock
+  int Withdrawn = 0;
   QList<int> SnoozeMinutes;  // the prompter's answers; empty: "Jetzt"
   QList<TExerciseType> Prompts, Played;
 };
@@ -68,12 +72,15 @@ TEST_F(BreakSchedulerTest, Countdown)
     int SecondsToGo;
     const char* Shown;
     int Prompts;
+    bool Away = false;  // the screen locked or the computer asleep
   } const Cases[] = {
       {"the start counts the first second at once", 0, 0, 899, "00:14:59", 0},
       {"one second a tick", 898, 0, 1, "00:00:01", 0},
       {"the prompter 899 seconds after the start", 899, 0, 15 * 60 - 1, "00:14:59", 1},
       {"away longer than the idle time: stands still", 100, 301, 899, "inaktiv", 0},
       {"away exactly the idle time: still counts", 100, 300, 799, "00:13:19", 0},
+      {"screen locked or asleep: stands still", 100, 0, 899, "inaktiv", 0, true},
+      {"locked when due: no prompter", 1000, 0, 899, "inaktiv", 0, true},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Rule);
@@ -82,6 +89,7 @@ TEST_F(BreakSchedulerTest, Countdown)
     IdleSeconds = 0;
     S->Start(true);
     IdleSeconds = C.IdleSeconds;
+    S->SetAway(C.Away);
     Ticks(C.TicksAfterStart);
     EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
     EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
@@ -174,6 +182,108 @@ TEST_F(BreakSchedulerTest, PromptsAndTheirAnswers)
     EXPECT_EQ(Played, C.Played);
     EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
     EXPECT_EQ(S->ActivePauseCount(), C.ActivePauseCount);
+    EXPECT_TRUE(S->Pulsing());
+  }
+}
+
+TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
+{
+  struct {
+    const char* Rule;
+    std::function<void()> Steps;
+    int Prompts;
+    QList<TExerciseType> Played;
+    int Withdrawn;
+    const char* Shown;
+  } const Cases[] = {
+      {"due while locked: no prompter, however many ticks",
+       [this] {
+         S->SetAway(true);
+         S->SetSecondsToGo(0);
+         Ticks(300);
+       },
+       0,
+       {},
+       0,
+       "inaktiv"},
+      {"unlocked: no prompter in the first minute",
+       [this] {
+         S->SetAway(true);
+         S->SetAway(false);
+         RunOut();
+         ClockMs += 59'999;
+         Ticks(59);
+       },
+       0,
+       {},
+       0,
+       "00:00:00"},
+      {"unlocked a minute ago: the prompter comes",
+       [this] {
+         S->SetAway(true);
+         S->SetAway(false);
+         RunOut();
+         ClockMs += 60'000;
+         Ticks(1);
+       },
+       1,
+       {etActivePause},
+       0,
+       "00:14:59"},
+      {"locked while the prompter is up: withdrawn, its answer ignored, asked again after the return",
+       [this] {
+         auto Prompter = S->ShowPrompter;
+         S->ShowPrompter = [this, Prompter, First = true](bool ActivePause, int& Seconds) mutable {
+           if (std::exchange(First, false))
+             S->SetAway(true);  // the screen locks; the user had no chance to answer
+           return Prompter(ActivePause, Seconds);
+         };
+         RunOut();
+         EXPECT_EQ(S->SecondsToGo(), 0);
+         EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+         S->SetAway(false);
+         Ticks(30);
+         ClockMs += 60'000;
+         Ticks(1);
+       },
+       2,
+       {etActivePause},
+       1,
+       "00:14:59"},
+      {"the clock jumps by hours (a long sleep): one tick is one second",
+       [this] {
+         ClockMs += 5ull * 3600 * 1000;
+         Ticks(1);
+       },
+       0,
+       {},
+       0,
+       "00:14:58"},
+      {"asleep and back: the countdown goes on where it stood",
+       [this] {
+         S->SetAway(true);
+         Ticks(100);
+         S->SetAway(false);
+         ClockMs += 8ull * 3600 * 1000;
+         Ticks(2);
+       },
+       0,
+       {},
+       0,
+       "00:14:57"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    Prompts.clear();
+    Played.clear();
+    Withdrawn = 0;
+    Make();
+    S->Start(true);
+    C.Steps();
+    EXPECT_EQ(Prompts.size(), C.Prompts);
+    EXPECT_EQ(Played, C.Played);
+    EXPECT_EQ(Withdrawn, C.Withdrawn);
+    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
     EXPECT_TRUE(S->Pulsing());
   }
 }
@@ -351,7 +461,7 @@ protected:
 
 TEST_F(AwayBreakTest, AnAbsenceOfTheBreakLengthStartsTheCountdownAgain)
 {
-  enum TAway { awIdle, awSuspended, awByRuleOnly };
+  enum TAway { awIdle, awSuspended, awLocked };
   struct {
     const char* Rule;
     int IdleMinutes, BreakMinutes;
@@ -367,10 +477,9 @@ TEST_F(AwayBreakTest, AnAbsenceOfTheBreakLengthStartsTheCountdownAgain)
       {"switched off: 30 min away continue", 5, 0, awIdle, 30 * 60, 1700 - 300 - 1, 0},
       {"5 min as the break: 5 min away start again", 1, 5, awIdle, 5 * 60, 30 * 60 - 1, 1},
       {"suspended 15 min: the clock and the idle time jump", 5, 10, awSuspended, 15 * 60, 30 * 60 - 1, 1},
-      // Away by the scheduler's own rule only (as while the screen is locked):
-      // the clock measures how long.
-      {"locked 15 min: starts again", 5, 10, awByRuleOnly, 15 * 60, 30 * 60 - 1, 1},
-      {"locked 9 min: continues", 5, 10, awByRuleOnly, 9 * 60, 1700 - 1, 0},
+      // Locked while the idle time stays small: the clock measures how long.
+      {"locked 15 min: starts again", 5, 10, awLocked, 15 * 60, 30 * 60 - 1, 1},
+      {"locked 9 min: continues", 5, 10, awLocked, 9 * 60, 1700 - 1, 0},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Rule);
@@ -390,15 +499,13 @@ TEST_F(AwayBreakTest, AnAbsenceOfTheBreakLengthStartsTheCountdownAgain)
         IdleSeconds = 0;
         Second();
         break;
-      case awByRuleOnly: {
-        bool Locked = true;
-        S->IdleLongerThan = [&Locked, &C](quint32 Limit) { return Locked && Limit == quint32(C.IdleMinutes) * 60u; };
+      case awLocked:
+        S->SetAway(true);
         for (int I = 0; I < C.AwaySeconds; ++I)
           Second();
-        Locked = false;
+        S->SetAway(false);
         Second();
         break;
-      }
     }
     EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
     EXPECT_EQ(S->ActivePauseCount(), C.ActivePauseCount);

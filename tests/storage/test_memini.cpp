@@ -4,9 +4,18 @@
 #include "storage/VyIni.h"
 #include "storage/VyMemIni.h"
 
+#include "platform/AtomicFile.h"
+
 #include <gtest/gtest.h>
+#include <qplatformdefs.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
+#include <QTemporaryDir>
 #include <csignal>
 
 namespace {
@@ -158,7 +167,17 @@ TEST(IniText, UnreadableFileOffersRetryThenFallsBackToDefaults)
     Ini.SetSaveAtFree(false);
   }
   {
-    // the user repairs the file while the box is open, then chooses Retry
+    // the next store on the unchanged path asks no more
+    TMessagesGuard Guard;
+    TVyIni Ini(Path);
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_TRUE(Guard.Boxes.Shown.isEmpty());
+    Ini.SetSaveAtFree(false);
+  }
+  Dir.Write(QStringLiteral("s.ini/changed"), QByteArray());
+  {
+    // the path changed: asked again; the user repairs the file while the
+    // box is open, then chooses Retry
     TMessagesGuard Guard;
     Guard.Boxes.Answer(TMsgResult::Retry);
     Guard.Boxes.OnShow = [&] {
@@ -234,4 +253,197 @@ TEST(IniText, FailedSaveKeepsTheOldFileWhole)
   EXPECT_EQ(Check.ReadString(QStringLiteral("Big"), QStringLiteral("19999"), QString()),
             QStringLiteral("value number 19999"));
   EXPECT_EQ(Check.ReadInteger(QStringLiteral("Settings"), QStringLiteral("IdleTime"), 0), 20);
+}
+
+namespace {
+// About 8 KB of settings in UTF-16, the size of a usual settings file.
+QByteArray SmallSettings()
+{
+  QString Text = QStringLiteral("[Settings]\r\nShowHealthDisclaimer=0\r\nIdleTime=20\r\n[ActivePause]\r\n");
+  for (int I = 0; Text.size() < 4000; ++I)
+    Text += QStringLiteral("/home/user/Übungen/Aktivpause/Übung %1=1\r\n").arg(I);
+  return Utf16LE(Text + QStringLiteral("\r\n"));
+}
+
+// Writes a little more than the file holds, through a store on Path; the
+// box is answered with Cancel.
+void SaveSomewhatMore(const QString& Path, TMessagesGuard& Guard)
+{
+  TVyIni Ini(Path);
+  for (int I = 0; I < 60; ++I)
+    Ini.WriteString(QStringLiteral("More"), QString::number(I), QStringLiteral("value %1").arg(I));
+  Guard.Boxes.Answer(TMsgResult::Cancel);
+  EXPECT_FALSE(Ini.Save());
+}
+
+QStringList FilesIn(const QString& Dir)
+{
+  return QDir(Dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+}
+
+// A small file is written in one piece from a buffer: the failure shows
+// only when the data reaches the disk at the end, and must stop the rename.
+TEST(IniText, FullDiskLeavesASmallFileWholeAndSaysWhy)
+{
+  TTempDir Dir;
+  const QByteArray Old = SmallSettings();
+  const QString Path = Dir.Write(QStringLiteral("Settings.ini"), Old);
+  TMessagesGuard Guard;
+  {
+    TFileSizeLimit Limit(4096);
+    SaveSomewhatMore(Path, Guard);
+  }
+  ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
+  EXPECT_TRUE(Guard.Boxes.Shown[0].Text.endsWith(
+      QStringLiteral("nicht gespeichert.\r\n\r\nDie Datei überschreitet die zulässige Dateigröße.")))
+      << Guard.Boxes.Shown[0].Text.toStdString();
+  EXPECT_EQ(TTempDir::Read(Path), Old);
+  EXPECT_EQ(FilesIn(Dir.Path()), QStringList{QStringLiteral("Settings.ini")});
+}
+
+// The same on a really full file system: a 16 KB memory disk in a mount
+// namespace of our own (skipped where the system allows none).
+TEST(IniText, FullFileSystemNamesTheReason)
+{
+  TTempDir Dir;
+  const QString Mount = Dir.Path(QStringLiteral("disk"));
+  QDir().mkpath(Mount);
+  const uid_t Uid = getuid();
+  const gid_t Gid = getgid();
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    // a single thread here, as a new user namespace needs
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      _exit(77);
+    const auto Put = [](const char* File, const QByteArray& Text) {
+      QFile F(QString::fromLatin1(File));
+      return F.open(QIODevice::WriteOnly) && F.write(Text) == Text.size();
+    };
+    if (!Put("/proc/self/setgroups", "deny") ||
+        !Put("/proc/self/uid_map", QByteArray::number(Uid) + ' ' + QByteArray::number(Uid) + " 1") ||
+        !Put("/proc/self/gid_map", QByteArray::number(Gid) + ' ' + QByteArray::number(Gid) + " 1") ||
+        mount("tmpfs", QFile::encodeName(Mount).constData(), "tmpfs", 0, "size=16k") != 0)
+      _exit(77);
+    const QByteArray Old = SmallSettings();  // 2 of the disk's 4 pages
+    QString Path = Mount + QStringLiteral("/Settings.ini");
+    {
+      QFile F(Path);
+      if (!F.open(QIODevice::WriteOnly) || F.write(Old) != Old.size())
+        _exit(2);
+    }
+    TMessagesGuard Guard;
+    {
+      TVyIni Ini(Path);
+      for (int I = 0; I < 300; ++I)  // 3 pages more
+        Ini.WriteString(QStringLiteral("More"), QString::number(I), QStringLiteral("value %1").arg(I));
+      Guard.Boxes.Answer(TMsgResult::Cancel);
+      if (Ini.Save())
+        _exit(3);
+    }
+    if (Guard.Boxes.Shown.size() != 1)
+      _exit(4);
+    if (!Guard.Boxes.Shown[0].Text.endsWith(
+            QStringLiteral("\r\n\r\nAuf dem Datenträger ist nicht genügend Speicherplatz vorhanden.")))
+      _exit(5);
+    if (TTempDir::Read(Path) != Old || FilesIn(Mount) != QStringList{QStringLiteral("Settings.ini")})
+      _exit(6);
+    _exit(0);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status));
+  if (WEXITSTATUS(Status) == 77)
+    GTEST_SKIP() << "no user and mount namespace for a memory disk";
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "1 write failed, 3 saved, 4 box count, 5 box text, 6 old file changed";
+}
+
+// A writable file in a folder the user may not write is written in place;
+// with too little room for the new content the old one stays. Run by an
+// ordinary user (root writes every folder).
+TEST(IniText, FileInAReadOnlyFolderIsWrittenInPlace)
+{
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(77);
+    QTemporaryDir Dir(QDir::tempPath() + QStringLiteral("/mvt-ro-XXXXXX"));
+    const QByteArray Old = SmallSettings();
+    const QString Path = Dir.filePath(QStringLiteral("Settings.ini"));
+    {
+      QFile F(Path);
+      if (!F.open(QIODevice::WriteOnly) || F.write(Old) != Old.size())
+        _exit(2);
+    }
+    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    int Result = 0;
+    TMessagesGuard Guard;
+    {
+      TFileSizeLimit Limit(Old.size() + 100);
+      SaveSomewhatMore(Path, Guard);
+      if (Guard.Boxes.Shown.size() != 1 || TTempDir::Read(Path) != Old)
+        Result = 3;
+    }
+    {
+      TVyIni Ini(Path);
+      Ini.WriteString(QStringLiteral("Settings"), QStringLiteral("IdleTime"), QStringLiteral("7"));
+      if (!Ini.Save())
+        Result = 4;
+    }
+    TVyIni Check(Path);
+    if (Check.ReadInteger(QStringLiteral("Settings"), QStringLiteral("IdleTime"), 0) != 7 ||
+        Check.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), true))
+      Result = 5;
+    if (FilesIn(Dir.path()) != QStringList{QStringLiteral("Settings.ini")})
+      Result = 6;
+    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    _exit(Result);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status));
+  if (WEXITSTATUS(Status) == 77)
+    GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "3 full disk changed the file, 4 not saved, 5 content, 6 files left";
+}
+
+// A pipe where the settings file should be: one box, defaults, and the
+// pipe stays (nothing would ever read what a settings file wrote there).
+TEST(IniText, NonRegularFileIsLeftAlone)
+{
+  TTempDir Dir;
+  const QString Path = Dir.Path(QStringLiteral("Settings.ini"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+  TMessagesGuard Guard;
+  for (int Start = 0; Start < 3; ++Start) {
+    TVyIni Ini(Path);
+    EXPECT_EQ(Ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("IdleTime"), 20), 20);
+    Ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("IdleTime"), 5);
+  }
+  EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
+  QT_STATBUF St;
+  ASSERT_EQ(QT_LSTAT(QFile::encodeName(Path).constData(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  QString Error;
+  EXPECT_FALSE(WriteFileAtomic(Path, "[S]\r\n", Error));
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
+// The list that AddSection hands out may be filled after a lookup of that
+// section; keys added then are found.
+TEST(IniText, SectionListFilledAfterALookup)
+{
+  TVyMemIniFile Ini{QString()};
+  QStringList& Lines = Ini.AddSection(QStringLiteral("S"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("-")), QStringLiteral("-"));
+  Lines.append(QStringLiteral("a=1"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("-")), QStringLiteral("1"));
+  Lines[0] = QStringLiteral("b=2");
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("-")), QStringLiteral("2"));
+  Ini.WriteString(QStringLiteral("S"), QStringLiteral("c"), QStringLiteral("3"));
+  Lines.prepend(QStringLiteral("c=0"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("S"), QStringLiteral("c"), QStringLiteral("-")), QStringLiteral("0"));
 }

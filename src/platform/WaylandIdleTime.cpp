@@ -1,0 +1,177 @@
+#include "platform/WaylandIdleTime.h"
+
+#include <poll.h>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstring>
+#include <ctime>
+
+#include <wayland-client.h>
+#include "ext-idle-notify-v1-client-protocol.h"
+#include "kde-idle-client-protocol.h"
+
+namespace {
+void RegistryGlobal(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version)
+{
+  static_cast<TWaylandIdleTime*>(Data)->OnGlobal(Registry, Name, Interface, Version);
+}
+
+void RegistryGlobalRemove(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener kRegistryListener = {RegistryGlobal, RegistryGlobalRemove};
+
+void ExtIdled(void* Data, ext_idle_notification_v1*) { static_cast<TWaylandIdleTime*>(Data)->OnIdle(); }
+void ExtResumed(void* Data, ext_idle_notification_v1*) { static_cast<TWaylandIdleTime*>(Data)->OnResumed(); }
+const ext_idle_notification_v1_listener kExtListener = {ExtIdled, ExtResumed};
+
+void KdeIdle(void* Data, org_kde_kwin_idle_timeout*) { static_cast<TWaylandIdleTime*>(Data)->OnIdle(); }
+void KdeResumed(void* Data, org_kde_kwin_idle_timeout*) { static_cast<TWaylandIdleTime*>(Data)->OnResumed(); }
+const org_kde_kwin_idle_timeout_listener kKdeListener = {KdeIdle, KdeResumed};
+}
+
+TWaylandIdleTime::TWaylandIdleTime(TProtocol Wanted, int TimeoutMs, const QString& Display)
+    : FWanted(Wanted), FTimeoutMs(TimeoutMs)
+{
+  if (Display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+    return;  // not a Wayland session: libwayland would try "wayland-0" anyway
+  const QByteArray Name = Display.toLocal8Bit();
+  FDisplay = wl_display_connect(Display.isEmpty() ? nullptr : Name.constData());
+  if (!FDisplay)
+    return;
+  FRegistry = wl_display_get_registry(FDisplay);
+  wl_registry_add_listener(FRegistry, &kRegistryListener, this);
+  if (wl_display_roundtrip(FDisplay) < 0 || !FSeat) {
+    Disconnect();
+    return;
+  }
+  if (FNotifier) {
+    FNotification = ext_idle_notifier_v1_get_idle_notification(FNotifier, uint32_t(FTimeoutMs), FSeat);
+    ext_idle_notification_v1_add_listener(FNotification, &kExtListener, this);
+    FProtocol = wpExtIdleNotify;
+  } else if (FKdeIdle) {
+    FKdeTimeout = org_kde_kwin_idle_get_idle_timeout(FKdeIdle, FSeat, uint32_t(FTimeoutMs));
+    org_kde_kwin_idle_timeout_add_listener(FKdeTimeout, &kKdeListener, this);
+    FProtocol = wpKdeIdle;
+  } else {
+    Disconnect();
+    return;
+  }
+  if (wl_display_roundtrip(FDisplay) < 0) {
+    Disconnect();
+    return;
+  }
+  // The notices arrive while the program waits for events: a connection
+  // whose notices nobody reads would fill up during a long working day.
+  if (QCoreApplication::instance()) {
+    FReadable = std::make_unique<QSocketNotifier>(wl_display_get_fd(FDisplay), QSocketNotifier::Read);
+    QObject::connect(FReadable.get(), &QSocketNotifier::activated, FReadable.get(), [this] { Dispatch(); });
+  }
+}
+
+TWaylandIdleTime::~TWaylandIdleTime()
+{
+  FReadable.reset();
+  Disconnect();
+}
+
+void TWaylandIdleTime::OnGlobal(wl_registry* Registry, quint32 Name, const char* Interface, quint32)
+{
+  if (!FSeat && std::strcmp(Interface, wl_seat_interface.name) == 0)
+    FSeat = static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, 1));
+  else if (!FNotifier && FWanted != wpKdeIdle && std::strcmp(Interface, ext_idle_notifier_v1_interface.name) == 0)
+    FNotifier =
+        static_cast<ext_idle_notifier_v1*>(wl_registry_bind(Registry, Name, &ext_idle_notifier_v1_interface, 1));
+  else if (!FKdeIdle && FWanted != wpExtIdleNotify && std::strcmp(Interface, org_kde_kwin_idle_interface.name) == 0)
+    FKdeIdle = static_cast<org_kde_kwin_idle*>(wl_registry_bind(Registry, Name, &org_kde_kwin_idle_interface, 1));
+}
+
+void TWaylandIdleTime::OnIdle()
+{
+  FIdle = true;
+  FIdleSince = Now();
+}
+
+void TWaylandIdleTime::OnResumed() { FIdle = false; }
+
+quint64 TWaylandIdleTime::Now() const
+{
+  if (FClock)
+    return FClock();
+  timespec T{};
+  clock_gettime(CLOCK_BOOTTIME, &T);
+  return quint64(T.tv_sec) * 1000u + quint64(T.tv_nsec) / 1000000u;
+}
+
+bool TWaylandIdleTime::Dispatch()
+{
+  if (!FDisplay)
+    return false;
+  bool Ok = true;
+  while (Ok && wl_display_prepare_read(FDisplay) != 0)
+    Ok = wl_display_dispatch_pending(FDisplay) >= 0;
+  if (Ok) {
+    wl_display_flush(FDisplay);
+    pollfd P{wl_display_get_fd(FDisplay), POLLIN, 0};
+    if (poll(&P, 1, 0) > 0)
+      Ok = wl_display_read_events(FDisplay) >= 0;
+    else
+      wl_display_cancel_read(FDisplay);
+  }
+  if (Ok)
+    Ok = wl_display_dispatch_pending(FDisplay) >= 0 && wl_display_get_error(FDisplay) == 0;
+  if (!Ok) {
+    // The compositor went away: its last word on idleness no longer holds.
+    Disconnect();
+    FIdle = false;
+  }
+  return Ok;
+}
+
+quint64 TWaylandIdleTime::IdleMilliseconds()
+{
+  Dispatch();
+  if (!FIdle)
+    return 0;
+  const quint64 T = Now();
+  return (T >= FIdleSince ? T - FIdleSince : 0) + quint64(FTimeoutMs);
+}
+
+QString TWaylandIdleTime::Name() const
+{
+  switch (FProtocol) {
+    case wpExtIdleNotify: return QStringLiteral("Wayland ext-idle-notify-v1");
+    case wpKdeIdle: return QStringLiteral("Wayland org_kde_kwin_idle");
+    default: return QString();
+  }
+}
+
+void TWaylandIdleTime::Disconnect()
+{
+  if (FReadable) {
+    // Dispatch may run inside the notifier's own signal: it goes later.
+    FReadable->setEnabled(false);
+    FReadable.release()->deleteLater();
+  }
+  if (FNotification)
+    ext_idle_notification_v1_destroy(FNotification);
+  if (FNotifier)
+    ext_idle_notifier_v1_destroy(FNotifier);
+  if (FKdeTimeout)
+    org_kde_kwin_idle_timeout_release(FKdeTimeout);
+  if (FKdeIdle)
+    org_kde_kwin_idle_destroy(FKdeIdle);
+  if (FSeat)
+    wl_seat_destroy(FSeat);
+  if (FRegistry)
+    wl_registry_destroy(FRegistry);
+  if (FDisplay)
+    wl_display_disconnect(FDisplay);
+  FNotification = nullptr;
+  FNotifier = nullptr;
+  FKdeTimeout = nullptr;
+  FKdeIdle = nullptr;
+  FSeat = nullptr;
+  FRegistry = nullptr;
+  FDisplay = nullptr;
+}
