@@ -4,7 +4,7 @@
 MVT_BUILD_PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  libmpg123-dev libsndfile1-dev libxss-dev qt6-webengine-dev
+  libmpg123-dev libsndfile1-dev libxss-dev libxcb-randr0-dev qt6-webengine-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols  # the compositor's idle notices
   qt6-charts-dev libqt6sql6-sqlite  # the statistics window's chart; the statistics file's SQLite driver
   mpg123  # libout123's output modules (PulseAudio, ALSA) ship with it; also the decode benchmark's reference

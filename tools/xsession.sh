@@ -75,11 +75,18 @@ mvt_start_xvfb() {
   wait_for 30 xwininfo -root || mvt_fail "Xvfb does not answer"
 }
 
+# A busy machine now and then sees openbox give up on the display at once:
+# up to three tries. (xprop answers "not found" with success: look for the window.)
 mvt_start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS+=($!)
-  # Ready when it announces what it supports, not only that it runs.
-  wait_for 30 mvt_wm_supports _NET_ACTIVE_WINDOW || mvt_fail "openbox did not start"
+  local Try Pid
+  for Try in 1 2 3; do
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    Pid=$!
+    PIDS+=($Pid)
+    # Ready when it announces what it supports, not only that it runs.
+    wait_for 30 sh -c "kill -0 $Pid 2>/dev/null && xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW" && return 0
+  done
+  mvt_fail "openbox did not start"
 }
 
 mvt_wm_supports() { xprop -root _NET_SUPPORTED | grep -q "$1"; }

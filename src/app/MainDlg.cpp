@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -170,6 +171,7 @@ void TMainDlg::FormCreate()
   FScheduler->PlayExercise = [this](TExerciseType Kind) {
     return PlayNextExercise(Kind == etEyeRelaxing ? EyeRelaxing() : ActivePause());
   };
+  FScheduler->HoldPrompter = [this] { return HoldPrompterReason(); };
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
   connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
@@ -279,6 +281,7 @@ void TMainDlg::SetupStartValues(TCustomIniFile& Ini)
   FScheduler->SetInterval(udExerciseIntervall->Position());
   UD_SetPosition(udIdleTime, Ini.ReadInteger(S, QStringLiteral("IdleTime"), 20));
   UD_SetPosition(udEyeRelaxingAfter, Ini.ReadInteger(S, QStringLiteral("EyeRelaxingAfter"), 2));
+  LoadConsiderateSettings(Ini);
 }
 
 void TMainDlg::BuildWindow()
@@ -318,7 +321,17 @@ void TMainDlg::BuildWindow()
     Page->setProperty("ImageIndex", ImageIndex[I]);
     pcMain->addTab(Page, ImageIcon(QString::fromUtf8(kPageTexts[I].Tab)), QString::fromUtf8(kPageTexts[I].Caption));
   }
-  tsTimer = BuildTimerPage();
+  // The timer page holds more than the fixed window shows at once: it
+  // scrolls rather than squeezing its groups.
+  auto* TimerScroll = new QScrollArea;
+  TimerScroll->setFrameShape(QFrame::NoFrame);
+  TimerScroll->setWidgetResizable(true);
+  TimerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Not a stop of its own in the Tab order: the page's controls are.
+  TimerScroll->setFocusPolicy(Qt::NoFocus);
+  TimerScroll->setAccessibleName(QStringLiteral("Zeitsteuerung"));
+  TimerScroll->setWidget(BuildTimerPage());
+  tsTimer = TimerScroll;
   tsTimer->setProperty("ImageIndex", 2);
   pcMain->addTab(tsTimer, ImageIcon(QStringLiteral("tab_timer")), QStringLiteral("Zeitsteuerung"));
   pcMain->setMinimumWidth(609);

@@ -5,7 +5,8 @@
 // MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
 // timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
 // (the lists and the page commands), MainDlgLife.cpp (tray, minimising,
-// closing) and MainDlgDesktop.cpp (idle source, lock and sleep).
+// closing), MainDlgDesktop.cpp (idle source, lock and sleep) and
+// MainDlgConsiderate.cpp (the timer page's considerate breaks).
 
 #include "catalogue/Exercise.h"
 #include "controls/CountdownLabel.h"
@@ -224,6 +225,13 @@ public:
   QLineEdit* eIdleTime = nullptr;
   TUpDown* udIdleTime = nullptr;
   TPrompterSoundGroup* rgPrompterSound = nullptr;
+  // Considerate breaks
+  QCheckBox* cbHoldForFullScreen = nullptr;
+  QCheckBox* cbDimOtherScreens = nullptr;
+  QCheckBox* cbAwayBreak = nullptr;
+  QLineEdit* eAwayBreak = nullptr;
+  TUpDown* udAwayBreak = nullptr;
+  QLabel* lAwayBreak = nullptr;
   QCheckBox* cbShowWindowAtStart = nullptr;
   QCheckBox* cbAutostart = nullptr;
   QPushButton* btnShowBaloon = nullptr;
@@ -278,6 +286,7 @@ private:
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
+  void SetCountdownText(const QString& Text);
   void ListItemChanged(int Page, QTreeWidgetItem* Item);
   void DisplaySelCount(int Page);
   void FillList(int Page);
@@ -286,6 +295,11 @@ private:
   void NumberFieldChanged(QLineEdit* Field);
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
+  QWidget* BuildConsiderateGroup(QWidget* Page);
+  void LoadConsiderateSettings(class TCustomIniFile& Ini);
+  void SaveConsiderateSettings(class TCustomIniFile& Ini) const;
+  void ConsiderateChanged();
+  QString HoldPrompterReason() const;
   void EndProgram();
   void SetupStatistics();
 
@@ -302,6 +316,7 @@ private:
   bool FPlaced = false;  // centred on the screen at the first showing  // the program ends: closing asks nothing
   int FMascot = 0;
   int FLastHintUpdate = 0;
+  int FCountdownPointSize = 0;  // the countdown label's own font size
   QPointer<QWidget> FHelpWindow;
   QTimer* FTrayWatch = nullptr;
   bool FInTray = false;

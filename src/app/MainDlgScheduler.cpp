@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -88,7 +89,7 @@ void TMainDlg::ShowTimerState()
     QPalette Pal = lCountDown->palette();
     Pal.setColor(QPalette::WindowText, Qt::black);
     lCountDown->setPalette(Pal);
-    lCountDown->setText(FScheduler->TimeToGoStr());
+    SetCountdownText(FScheduler->TimeToGoStr());
     FLastHintUpdate = 0;
     if (TaskIcon)
       TaskIcon->setToolTip(TrayHint());
@@ -97,14 +98,38 @@ void TMainDlg::ShowTimerState()
   btnTogglePause->setDefaultAction(acTogglePause);
 }
 
+void TMainDlg::SetCountdownText(const QString& Text)
+{
+  lCountDown->setText(Text);
+  // The label has a fixed width: a longer text than the time ("wartet
+  // (Nicht stören)") gets a smaller font; the time keeps the large one.
+  if (FCountdownPointSize == 0)
+    FCountdownPointSize = lCountDown->font().pointSize();
+  int Size = FCountdownPointSize;
+  if (Text.size() > 8) {
+    QFont F = lCountDown->font();
+    F.setPointSize(Size);
+    while (Size > 8 && QFontMetrics(F).horizontalAdvance(Text) > lCountDown->width())
+      F.setPointSize(--Size);
+  }
+  if (lCountDown->font().pointSize() != Size) {
+    QFont F = lCountDown->font();
+    F.setPointSize(Size);
+    lCountDown->setFont(F);
+  }
+}
+
 void TMainDlg::ShowCountdown()
 {
-  lCountDown->setText(FScheduler->TimeToGoStr());
+  SetCountdownText(FScheduler->TimeToGoStr());
   // The tray hint is refreshed every ten seconds: a new hint is a message to
   // the desktop's tray, and the program runs all day.
   if (TaskIcon && (++FLastHintUpdate >= 10 || FScheduler->SecondsToGo() <= 0)) {
     FLastHintUpdate = 0;
-    TaskIcon->setToolTip(TrayHint());
+    // While the prompter waits this runs every second: only news go out.
+    const QString Hint = TrayHint();
+    if (Hint != TaskIcon->toolTip())
+      TaskIcon->setToolTip(Hint);
   }
 }
 

@@ -152,6 +152,7 @@ QWidget* TMainDlg::BuildTimerPage()
                                  "Übungsarten können oben über die gleichnamigen Register konfiguriert werden."),
                   Page));
   Layout->addWidget(BuildTimerGroup(Page));
+  Layout->addWidget(BuildConsiderateGroup(Page));
 
   rgPrompterSound = new TPrompterSoundGroup(Page);
   rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());

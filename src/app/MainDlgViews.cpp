@@ -229,6 +229,7 @@ void TMainDlg::SaveSettings()
   Ini.WriteInteger(kSettings, QStringLiteral("ExerciseIntervall"), udExerciseIntervall->Position());
   Ini.WriteInteger(kSettings, QStringLiteral("EyeRelaxingAfter"), udEyeRelaxingAfter->Position());
   Ini.WriteInteger(kSettings, QStringLiteral("IdleTime"), udIdleTime->Position());
+  SaveConsiderateSettings(Ini);
   FSettings->SaveToIni(Ini);
   ActivePause().SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
   EyeRelaxing().SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));

@@ -5,6 +5,7 @@
 #include "app/SettingsDlg.h"
 #include "controls/VYUtilWin.h"
 #include "online/OnlineDialogs.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionAway.h"
@@ -96,6 +97,8 @@ int main(int argc, char* argv[])
     };
     std::unique_ptr<TIdleTimeProvider> Idle = CreateIdleTimeProvider();
     SetIdleTimeProvider(Idle.get());
+    TDesktopDoNotDisturb DoNotDisturb;
+    SetDoNotDisturbSource(&DoNotDisturb);
     if (Idle)
       std::fprintf(stderr, "movanto: Abwesenheit erkannt über %s\n", qPrintable(Idle->Name()));
     else
@@ -125,6 +128,7 @@ int main(int argc, char* argv[])
       SetMainFormVY(nullptr);
     }
     SetIdleTimeProvider(nullptr);
+    SetDoNotDisturbSource(nullptr);
   } else if (!SingleInstanceError().isEmpty()) {
     // Never end unseen: say why, in a box and for a terminal.
     const QString Text = QStringLiteral(

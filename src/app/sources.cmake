@@ -3,6 +3,7 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgScheduler.cpp
   app/MainDlgViews.cpp
   app/MainDlgLife.cpp
+  app/MainDlgConsiderate.cpp
   app/MainDlgDesktop.cpp
   app/CommandLine.h app/CommandLine.cpp
   app/MainDlgTimerPage.cpp

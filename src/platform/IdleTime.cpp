@@ -42,6 +42,8 @@ void SetIdleClockForTesting(std::function<quint64()> Clock)
   GBound = TIdleBound();
 }
 
+quint64 IdleClockMs() { return ClockMs(); }
+
 bool UserIdleLongerThan(quint32 LimitSeconds)
 {
   TIdleTimeProvider* Provider = GProvider;

@@ -35,6 +35,8 @@ bool UserIdleLongerThan(quint32 LimitSeconds);
 // The clock of that bound in milliseconds, counting suspended time; tests
 // put in their own (an empty function restores the system's).
 void SetIdleClockForTesting(std::function<quint64()> Clock);
+// That clock: milliseconds that keep counting while the computer sleeps.
+quint64 IdleClockMs();
 
 // A provider whose idle time the test sets.
 class TFakeIdleTime : public TIdleTimeProvider {

@@ -19,6 +19,7 @@ target_sources(mvt_gui PRIVATE
   platform/SessionAway.h platform/SessionAway.cpp
   platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
+  platform/DoNotDisturb.h platform/DoNotDisturb.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
@@ -46,3 +47,7 @@ mvt_wayland_protocol(mvt_gui ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ex
 mvt_wayland_protocol(mvt_gui ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml kde-idle)
 target_sources(mvt_gui PRIVATE platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp)
 target_link_libraries(mvt_gui PUBLIC PkgConfig::WAYLAND_CLIENT)
+
+# The X connection's RandR (the primary screen) comes with Qt's own X support.
+pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb xcb-randr)
+target_link_libraries(mvt_gui PRIVATE PkgConfig::XCB_RANDR)

@@ -3,8 +3,10 @@
 #include "controls/VYButton.h"
 #include "controls/VYUtilWin.h"
 #include "controls/VyHTMLLabel.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/FileNoCase.h"
 #include "platform/WebContentView.h"
+#include "presentation/ScreenCovers.h"
 #include "sound/SoundChannel.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
@@ -237,7 +239,7 @@ void TExercisesDlg::FormCreate()
   FCursorPosCount = 0;
   FixSysGuiFont(this);
   FSeconds = 0;
-  const QScreen* Screen = QGuiApplication::primaryScreen();
+  const QScreen* Screen = DesktopPrimaryScreen();
   setGeometry(Screen ? Screen->geometry() : QRect(0, 0, 1024, 768));
   AlignBottomButtons();
 }
@@ -248,10 +250,13 @@ void TExercisesDlg::FormShow()
   lTimer->clear();
   const bool IsRedizarud = FExercise && FExercise->ExerciseType() == etRedizarud;
   SetActiveControl(this, IsRedizarud ? static_cast<QWidget*>(btnCloseRedizarud) : btnClose);
+  if (!FCovers && (!FSettings || FSettings->DimsOtherScreens()))
+    FCovers = std::make_unique<TScreenCovers>(this);
 }
 
 void TExercisesDlg::FormClose()
 {
+  FCovers.reset();
   TimerStopWatch->stop();
   TimerHideCursor->stop();
   if (FSoundPlayer) {

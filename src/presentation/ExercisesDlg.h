@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class TSettings;
+class TScreenCovers;
 class TSoundChannel;
 class TVYButton;
 class TVyHtmlLabel;
@@ -81,6 +82,8 @@ public:
   TContentBox Content() const { return FContent; }
   bool HasContentFile() const { return FHasContentFile; }
   bool CursorHidden() const { return FCursorHidden; }
+  // The dark covers over the other screens while the window shows, or nullptr.
+  TScreenCovers* Covers() const { return FCovers.get(); }
 
   QLabel* iExcercise = nullptr;
   QWidget* pExcercise = nullptr;
@@ -136,6 +139,7 @@ private:
   TScaleMode FScaleMode = smFitBorder;
   TContentBox FContent;
   bool FHasContentFile = false;
+  std::unique_ptr<TScreenCovers> FCovers;
 };
 
 // Shows Exercise in a new exercise window until the user closes it; skip and

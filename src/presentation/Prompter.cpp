@@ -1,6 +1,7 @@
 #include "presentation/Prompter.h"
 
 #include "controls/VYUtilWin.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/FileNoCase.h"
 #include "sound/SoundChannel.h"
 #include "util/VYUtil.h"
@@ -161,7 +162,7 @@ void TPrompterDlg::FormCreate()
   FixSysGuiFont(this);
   Label2->adjustSize();
   FitToFont();
-  const QScreen* Screen = QGuiApplication::primaryScreen();
+  const QScreen* Screen = DesktopPrimaryScreen();
   const QRect Geo = Screen ? Screen->geometry() : QRect(0, 0, 1024, 768);
   move(Geo.x() + Geo.width() - width() - SPC, Geo.y() + SPC);
   FWaitMinutes = ShortestWait;

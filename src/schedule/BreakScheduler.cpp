@@ -51,6 +51,7 @@ void TBreakScheduler::Start(bool Start)
   if (Start) {
     if (!FIsRunning && HasExercises() && FSettings.TimerActive) {
       FIsRunning = true;
+      FAwaySince.reset();  // a pause is no absence
       emit StateChanged();
       FTimer->start();
       Tick();  // shows the countdown at once, one second already counted
@@ -69,6 +70,66 @@ bool TBreakScheduler::TogglePause()
   if (!HasExercises())
     return false;
   Start(!FIsRunning);
+  return true;
+}
+
+bool TBreakScheduler::IdleAtLeast(quint32 Seconds) const
+{
+  return IdleLongerThan ? IdleLongerThan(Seconds - 1) : UserIdleLongerThan(Seconds - 1);
+}
+
+bool TBreakScheduler::BackFromBreak(bool Away)
+{
+  if (FSettings.AwayBreakMinutes <= 0) {
+    FAwaySince.reset();
+    return false;
+  }
+  // The absence is measured here, from the ticks and the clock, so that any
+  // away the scheduler knows counts: idle beyond its limit, or idle for the
+  // break's whole length (which may be shorter than that limit).
+  const quint32 Limit = quint32(FSettings.AwayBreakMinutes) * 60u;
+  const quint64 LimitMs = quint64(Limit) * 1000u;
+  const quint64 Now = IdleClockMs();
+  const bool Proven = FAwaySince && Now - *FAwaySince >= LimitMs;
+  const bool LongIdle = !(Away && Proven) && IdleAtLeast(Limit);
+  if (Away || LongIdle) {
+    // Idle for the whole limit: the absence began that long ago at the latest.
+    const quint64 Began = LongIdle && Now >= LimitMs ? Now - LimitMs : Now;
+    if (!FAwaySince || Began < *FAwaySince)
+      FAwaySince = Began;
+    return false;
+  }
+  if (!FAwaySince)
+    return false;
+  const bool Long = Now - *FAwaySince >= LimitMs;
+  FAwaySince.reset();
+  return Long;
+}
+
+void TBreakScheduler::TakeAwayAsBreak()
+{
+  const bool EyeDue =
+      HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
+  if (EyeDue)
+    FActivePauseCount = 0;
+  else if (HasTimedActivePauses())
+    ++FActivePauseCount;
+  ResetSecondsToGo();
+}
+
+bool TBreakScheduler::HoldsPrompter(bool Away)
+{
+  if (!HoldPrompter)
+    return false;
+  if (FHoldReason.isEmpty() || --FHoldRecheck <= 0) {
+    FHoldReason = HoldPrompter();
+    FHoldRecheck = HoldRecheckSeconds;
+  }
+  if (FHoldReason.isEmpty())
+    return false;
+  FSecondsToGo = 0;
+  if (!Away)
+    FTimeToGoStr = QStringLiteral("wartet (%1)").arg(FHoldReason);
   return true;
 }
 
@@ -125,15 +186,21 @@ void TBreakScheduler::Tick()
   if (!FIsRunning)
     return;
   const bool Away = FAway || UserAway();
-  if (!Away) {
+  if (BackFromBreak(Away))
+    TakeAwayAsBreak();
+  if (FSecondsToGo > 0)
+    FHoldReason.clear();
+  if (Away) {
+    FTimeToGoStr = QStringLiteral("inaktiv");
+  } else if (!PrompterWaiting()) {
     --FSecondsToGo;
     FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
-  } else {
-    FTimeToGoStr = QStringLiteral("inaktiv");
   }
+  // A manual exercise never comes this way: only the timed prompter waits.
+  const bool Held = FSecondsToGo <= 0 && HoldsPrompter(Away);
   emit Ticked();
   emit SecondCounted(Away);
-  if (FSecondsToGo > 0 || PrompterHeld())
+  if (FSecondsToGo > 0 || Held || PrompterHeld())
     return;
 
   // The prompter and the exercise run modal loops: no tick may nest in them.
@@ -142,6 +209,8 @@ void TBreakScheduler::Tick()
     if (FIsRunning)
       FTimer->start();
   });
+  // Whoever answers the prompter is back: an absence before it is settled.
+  FAwaySince.reset();
   const bool EyeDue =
       HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
   if (EyeDue) {

@@ -1,7 +1,8 @@
 #pragma once
 // The break scheduler: counts the working time down once a second, stands
-// still while the user is away, chooses between active pause and eye
-// relaxing, and asks its owner to show the prompter and the exercise. It
+// still while the user is away (a long absence counts as a break), chooses
+// between active pause and eye relaxing, and asks its owner to show the
+// prompter (which may have to wait) and the exercise. It
 // knows no windows: the main window renders its state and answers its
 // callbacks; tests call Tick() directly with a fake idle source.
 
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -19,6 +21,7 @@ struct TSchedulerSettings {
   int IdleMinutes = 20;       // "IdleTime": away longer than this stops the countdown
   int EyeRelaxingAfter = 2;   // active pauses before an eye relaxing
   bool TimerActive = true;    // "Zeitsteuerung aktiv"
+  int AwayBreakMinutes = 10;  // away at least this long counts as a break; 0: never
 };
 
 class TBreakScheduler : public QObject {
@@ -42,6 +45,11 @@ public:
   // Whether the user has been away longer than the given seconds; the
   // desktop's idle time unless a test puts in its own.
   std::function<bool(quint32 LimitSeconds)> IdleLongerThan;
+  // Why the prompter must wait ("Vollbild", "Nicht stören"), empty when it
+  // may come. Asked when the countdown ends and, while it waits, again every
+  // HoldRecheckSeconds.
+  std::function<QString()> HoldPrompter;
+  static constexpr int HoldRecheckSeconds = 5;
 
   // A monotonic clock in milliseconds for the prompter's wait after the
   // user's return; tests put in their own. Ticks never read a clock: a jump
@@ -68,6 +76,7 @@ public:
   void SetIdleMinutes(int Minutes) { FSettings.IdleMinutes = Minutes; }
   void SetEyeRelaxingAfter(int Count) { FSettings.EyeRelaxingAfter = Count; }
   void SetTimerActive(bool Active) { FSettings.TimerActive = Active; }
+  void SetAwayBreakMinutes(int Minutes) { FSettings.AwayBreakMinutes = Minutes; }
 
   // ---- commands
   // The owner is ready: until then Start does nothing.
@@ -97,8 +106,10 @@ public:
   int SecondsToGo() const { return FSecondsToGo; }
   void SetSecondsToGo(int Seconds) { FSecondsToGo = Seconds; }
   int ActivePauseCount() const { return FActivePauseCount; }
-  // "HH:NN:SS", "inaktiv", "Timer pausiert!" or "Timer ist aus!".
+  // "HH:NN:SS", "inaktiv", "wartet (...)", "Timer pausiert!" or "Timer ist aus!".
   const QString& TimeToGoStr() const { return FTimeToGoStr; }
+  // The countdown has ended and the prompter waits (HoldPrompter's reason).
+  bool PrompterWaiting() const { return FSecondsToGo <= 0 && !FHoldReason.isEmpty(); }
 
 signals:
   // Running, paused or off changed (or was confirmed by Start).
@@ -117,6 +128,13 @@ signals:
 
 private:
   bool UserAway() const;
+  bool IdleAtLeast(quint32 Seconds) const;
+  // Follows the user's absences on every tick: true on the tick the user is
+  // back from one of at least AwayBreakMinutes.
+  bool BackFromBreak(bool Away);
+  // The due kind counts as done, and the countdown starts again in full.
+  void TakeAwayAsBreak();
+  bool HoldsPrompter(bool Away);
   quint64 NowMs() const;
   // ShowPrompter with the statistics' signals around it; a prompter withdrawn
   // by a lock counts as not answered.
@@ -129,6 +147,9 @@ private:
   int FSecondsToGo = 0;
   int FActivePauseCount = 0;
   QString FTimeToGoStr;
+  QString FHoldReason;
+  int FHoldRecheck = 0;
+  std::optional<quint64> FAwaySince;  // when the current absence began (IdleClockMs)
   bool FAway = false;
   bool FPrompting = false;
   bool FWithdrawn = false;

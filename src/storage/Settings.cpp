@@ -4,6 +4,8 @@
 #include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QString kRights = QStringLiteral("Rights");
 const QString kSettings = QStringLiteral("Settings");
@@ -38,6 +40,23 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
   AllowAutostartChange = Ini.ReadBool(kRights, QStringLiteral("AllowAutostartChange"), true);
   Statistics = Ini.ReadBool(kRights, QStringLiteral("Statistics"), true);
+  // Locks: a key that is missing or not a number leaves the choice to the user.
+  auto Lock = [&Ini](const QString& Key, int Max) {
+    const int Value = Ini.ReadInteger(kRights, Key, -1);
+    return Value < 0 ? -1 : std::min(Value, Max);
+  };
+  FixedHoldForFullScreen = Lock(QStringLiteral("FixedHoldForFullScreen"), 1);
+  FixedDimOtherScreens = Lock(QStringLiteral("FixedDimOtherScreens"), 1);
+  FixedAwayBreakMinutes = Lock(QStringLiteral("FixedAwayBreakMinutes"), AwayBreakMax);
+  if (FixedAwayBreakMinutes > 0)
+    FixedAwayBreakMinutes = std::max(FixedAwayBreakMinutes, AwayBreakMin);
+}
+
+qint32 TSettings::AwayBreakMinutesInForce() const
+{
+  if (FixedAwayBreakMinutes >= 0)
+    return FixedAwayBreakMinutes;
+  return AwayCountsAsBreak ? std::clamp(AwayBreakMinutes, AwayBreakMin, AwayBreakMax) : 0;
 }
 
 void TSettings::LoadFromIni(TCustomIniFile& Ini)

@@ -6,6 +6,7 @@
 #include "common/TempDir.h"
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/IdleTime.h"
 #include "presentation/Prompter.h"
 #include "storage/Settings.h"
@@ -76,6 +77,7 @@ protected:
     Dlg.reset();
     DefaultMainDlgHooks() = TMainDlgHooks();
     SetIdleTimeProvider(nullptr);
+    SetDoNotDisturbSource(nullptr);
     SetAppDirForTesting(QString());
     QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
   }
@@ -537,4 +539,106 @@ TEST_F(MainDlgTest, CentredFrameAndRestoreGoesToThePrompter)
   D.RestoreFromTray();
   EXPECT_FALSE(D.isVisible());  // the prompter is answered first
   EXPECT_EQ(Prompter.focusWidget(), Prompter.Button1);
+}
+
+TEST_F(MainDlgTest, ConsiderateBreaksRoundTripAndTheirLocks)
+{
+  struct {
+    const char* Rights;
+    const char* Saved;
+    bool Hold, HoldEnabled, Dim, DimEnabled, Away, AwayEnabled;
+    const char* Minutes;
+    int InForce;  // the scheduler's break minutes
+  } const Cases[] = {
+      {"", "", true, true, true, true, true, true, "10", 10},
+      {"", "HoldForFullScreen=0\r\nDimOtherScreens=0\r\nAwayCountsAsBreak=1\r\nAwayBreakMinutes=25\r\n", false, true,
+       false, true, true, true, "25", 25},
+      {"", "AwayCountsAsBreak=0\r\nAwayBreakMinutes=99\r\n", true, true, true, true, false, true, "60", 0},
+      {"FixedHoldForFullScreen=1\r\nFixedDimOtherScreens=0\r\nFixedAwayBreakMinutes=30\r\n",
+       "HoldForFullScreen=0\r\nDimOtherScreens=1\r\nAwayBreakMinutes=12\r\n", true, false, false, false, true, false,
+       "30", 30},
+      {"FixedAwayBreakMinutes=0\r\n", "", true, true, true, true, false, false, "10", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Rights) + "|" + C.Saved);
+    FProgram.Write(
+        QStringLiteral("SettingsA.ini"),
+        TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\n") + QString::fromUtf8(C.Rights), TIniEncoding::Utf16LE));
+    WriteSettings(QStringLiteral("[Settings]\r\n") + QString::fromUtf8(C.Saved));
+    TMainDlg& D = Create();
+    EXPECT_EQ(D.cbHoldForFullScreen->isChecked(), C.Hold);
+    EXPECT_EQ(D.cbHoldForFullScreen->isEnabled(), C.HoldEnabled);
+    EXPECT_EQ(D.cbDimOtherScreens->isChecked(), C.Dim);
+    EXPECT_EQ(D.cbDimOtherScreens->isEnabled(), C.DimEnabled);
+    EXPECT_EQ(D.cbAwayBreak->isChecked(), C.Away);
+    EXPECT_EQ(D.cbAwayBreak->isEnabled(), C.AwayEnabled);
+    EXPECT_EQ(D.eAwayBreak->text(), QString::fromUtf8(C.Minutes));
+    EXPECT_EQ(D.Scheduler().Settings().AwayBreakMinutes, C.InForce);
+    EXPECT_EQ(D.Settings().DimsOtherScreens(), C.Dim);  // what the exercise window reads
+    EXPECT_FALSE(D.SettingsChanged);
+
+    // The user's own choice goes to the file; a locked one stays as it was.
+    TVyIni Before(D.IniName());
+    const bool HoldBefore = Before.ReadBool(QStringLiteral("Settings"), QStringLiteral("HoldForFullScreen"), true);
+    if (C.AwayEnabled) {
+      D.cbAwayBreak->click();
+      UD_SetPosition(D.udAwayBreak, 45);
+      EXPECT_EQ(D.Scheduler().Settings().AwayBreakMinutes, C.Away ? 0 : 45);
+    }
+    if (C.HoldEnabled)
+      D.cbHoldForFullScreen->click();
+    D.SaveSettings();
+    const QString Ini = D.IniName();
+    Dlg.reset();
+    TVyIni Saved(Ini);
+    const QString S = QStringLiteral("Settings");
+    EXPECT_EQ(Saved.ReadBool(S, QStringLiteral("HoldForFullScreen"), true), C.HoldEnabled ? !C.Hold : HoldBefore);
+    if (C.AwayEnabled) {
+      EXPECT_EQ(Saved.ReadBool(S, QStringLiteral("AwayCountsAsBreak"), true), !C.Away);
+      EXPECT_EQ(Saved.ReadInteger(S, QStringLiteral("AwayBreakMinutes"), 0), 45);
+    }
+    FProgram.Write(QStringLiteral("SettingsA.ini"), QByteArray());
+    QFile::remove(Ini);
+  }
+}
+
+TEST_F(MainDlgTest, ThePrompterWaitsForFullScreenButManualExercisesDoNot)
+{
+  TFakeDoNotDisturb Desktop;
+  SetDoNotDisturbSource(&Desktop);
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+  TMainDlg& D = Create();
+  Ticks(10);
+  EXPECT_EQ(Desktop.Asked(), 0);
+  const int TimeSize = D.lCountDown->font().pointSize();
+  Desktop.SetReason(QStringLiteral("Vollbild"));
+  D.Scheduler().SetSecondsToGo(1);
+  Ticks(20);
+  EXPECT_TRUE(Prompts.isEmpty());
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Vollbild)"));
+  EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - wartet (Vollbild)"));
+  Desktop.SetReason(QStringLiteral("Nicht stören"));
+  Ticks(TBreakScheduler::HoldRecheckSeconds);
+  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Nicht stören)"));
+  EXPECT_LE(QFontMetrics(D.lCountDown->font()).horizontalAdvance(D.lCountDown->text()), D.lCountDown->width());
+  Desktop.SetReason(QStringLiteral("Vollbild"));
+  Ticks(TBreakScheduler::HoldRecheckSeconds);
+
+  // By hand: shown at once; a Redizarud leaves the waiting as it was.
+  D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
+  D.StartSelected(TMainDlg::piRedizarud);
+  EXPECT_EQ(Shown, QList<TExerciseType>{etRedizarud});
+  EXPECT_TRUE(D.Scheduler().PrompterWaiting());
+  D.StartRandom(TMainDlg::piActivePause);
+  EXPECT_EQ(Shown.last(), etActivePause);
+  Ticks(1);
+  EXPECT_FALSE(D.Scheduler().PrompterWaiting());
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60 - 1);
+  EXPECT_EQ(D.lCountDown->font().pointSize(), TimeSize) << "the time has its large font back";
+
+  // Switched off on the timer page: the full screen no longer counts.
+  D.cbHoldForFullScreen->click();
+  D.Scheduler().SetSecondsToGo(1);
+  Ticks(1);
+  EXPECT_EQ(Prompts.size(), 1);
 }

@@ -429,3 +429,171 @@ TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
   EXPECT_EQ(Idle.Queries(), 6);  // back at work: the next question in five minutes
   EXPECT_EQ(S->SecondsToGo(), Before - 600);
 }
+
+namespace {
+// The scheduler with a clock of the test's own: every tick is one second.
+class AwayBreakTest : public BreakSchedulerTest {
+protected:
+  void SetUp() override
+  {
+    SetIdleClockForTesting([this] { return Now; });
+    BreakSchedulerTest::SetUp();
+  }
+  void TearDown() override { SetIdleClockForTesting({}); }
+  void Second()
+  {
+    Now += 1000;
+    S->Tick();
+  }
+  // Away for Seconds, the idle time growing with the clock, then one tick back at work.
+  void AwayAndBack(int Seconds)
+  {
+    for (int I = 1; I <= Seconds; ++I) {
+      IdleSeconds = quint32(I);
+      Second();
+    }
+    IdleSeconds = 0;
+    Second();
+  }
+  quint64 Now = 5000000;
+};
+}
+
+TEST_F(AwayBreakTest, AnAbsenceOfTheBreakLengthStartsTheCountdownAgain)
+{
+  enum TAway { awIdle, awSuspended, awLocked };
+  struct {
+    const char* Rule;
+    int IdleMinutes, BreakMinutes;
+    TAway How;
+    int AwaySeconds;
+    int SecondsToGo;
+    int ActivePauseCount;
+  } const Cases[] = {
+      {"9 min away: continues where it stood", 5, 10, awIdle, 9 * 60, 1700 - 300 - 1, 0},
+      {"10 min away: starts again, the active pause counts as done", 5, 10, awIdle, 10 * 60, 30 * 60 - 1, 1},
+      {"a break shorter than the idle limit: 15 min of 20 start again", 20, 10, awIdle, 15 * 60, 30 * 60 - 1, 1},
+      {"a break shorter than the idle limit: 9 min of 20 count down", 20, 10, awIdle, 9 * 60, 1700 - 540 - 1, 0},
+      {"switched off: 30 min away continue", 5, 0, awIdle, 30 * 60, 1700 - 300 - 1, 0},
+      {"5 min as the break: 5 min away start again", 1, 5, awIdle, 5 * 60, 30 * 60 - 1, 1},
+      {"suspended 15 min: the clock and the idle time jump", 5, 10, awSuspended, 15 * 60, 30 * 60 - 1, 1},
+      // Locked while the idle time stays small: the clock measures how long.
+      {"locked 15 min: starts again", 5, 10, awLocked, 15 * 60, 30 * 60 - 1, 1},
+      {"locked 9 min: continues", 5, 10, awLocked, 9 * 60, 1700 - 1, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    Make(30, C.IdleMinutes);
+    S->SetAwayBreakMinutes(C.BreakMinutes);
+    IdleSeconds = 0;
+    S->Start(true);
+    for (int I = 0; I < 99; ++I)
+      Second();
+    ASSERT_EQ(S->SecondsToGo(), 1700);
+    switch (C.How) {
+      case awIdle: AwayAndBack(C.AwaySeconds); break;
+      case awSuspended:
+        Now += quint64(C.AwaySeconds) * 1000u;
+        IdleSeconds = quint32(C.AwaySeconds);
+        S->Tick();
+        IdleSeconds = 0;
+        Second();
+        break;
+      case awLocked:
+        S->SetAway(true);
+        for (int I = 0; I < C.AwaySeconds; ++I)
+          Second();
+        S->SetAway(false);
+        Second();
+        break;
+    }
+    EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
+    EXPECT_EQ(S->ActivePauseCount(), C.ActivePauseCount);
+    EXPECT_TRUE(Prompts.isEmpty());
+  }
+}
+
+TEST_F(AwayBreakTest, BreaksTakenAwayKeepTheAlternation)
+{
+  Make(15, 5, 2);
+  S->Start(true);
+  AwayAndBack(10 * 60);  // an active pause
+  RunOut();
+  AwayAndBack(12 * 60);  // the eye relaxing
+  RunOut();
+  RunOut();
+  EXPECT_EQ(Played, (QList<TExerciseType>{etActivePause, etActivePause, etActivePause}));
+  RunOut();
+  EXPECT_EQ(Played.last(), etEyeRelaxing);
+}
+
+TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
+{
+  QString Reason;
+  int Asked = 0;
+  S->HoldPrompter = [&] {
+    ++Asked;
+    return Reason;
+  };
+  S->Start(true);
+  Ticks(100);
+  EXPECT_EQ(Asked, 0) << "asked only when the countdown ends";
+
+  Reason = QStringLiteral("Vollbild");
+  RunOut();
+  EXPECT_TRUE(Prompts.isEmpty());
+  EXPECT_TRUE(S->PrompterWaiting());
+  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Vollbild)"));
+  EXPECT_TRUE(S->Pulsing());
+  Ticks(100);
+  EXPECT_TRUE(Prompts.isEmpty());
+  EXPECT_EQ(S->SecondsToGo(), 0);
+  EXPECT_EQ(Asked, 1 + 100 / TBreakScheduler::HoldRecheckSeconds);
+
+  IdleSeconds = 301;  // away while waiting: as always
+  Ticks(1);
+  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+  IdleSeconds = 0;
+  S->TogglePause();
+  S->TogglePause();  // pause and resume: still waiting
+  EXPECT_TRUE(Prompts.isEmpty());
+  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Vollbild)"));
+
+  Reason.clear();  // the full screen ends: the prompter within a few seconds
+  int Waited = 0;
+  while (Prompts.isEmpty() && Waited < 60) {
+    S->Tick();
+    ++Waited;
+  }
+  EXPECT_LE(Waited, TBreakScheduler::HoldRecheckSeconds);
+  EXPECT_EQ(Prompts.size(), 1);
+  EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1);
+  EXPECT_FALSE(S->PrompterWaiting());
+
+  Reason = QStringLiteral("Nicht stören");
+  RunOut();
+  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Nicht stören)"));
+  S->SetInterval(20);  // a new interval ends the waiting: the countdown runs again
+  Ticks(1);
+  EXPECT_EQ(S->SecondsToGo(), 20 * 60 - 1);
+  EXPECT_FALSE(S->PrompterWaiting());
+}
+
+TEST_F(AwayBreakTest, AnAbsenceEndedByThePrompterCountsOnce)
+{
+  Make(15, 20, 2);  // the idle limit is longer than the break: the countdown runs out while away
+  S->ShowPrompter = [this, Answer = S->ShowPrompter](bool ActivePause, int& SecondsToGo) {
+    IdleSeconds = 0;  // the user is back and clicks
+    return Answer(ActivePause, SecondsToGo);
+  };
+  S->Start(true);
+  for (int I = 1; I <= 899; ++I) {
+    IdleSeconds = quint32(I);
+    Second();
+  }
+  ASSERT_EQ(Prompts.size(), 1);  // "Jetzt": the active pause, the countdown in full
+  Second();
+  EXPECT_EQ(Played, QList<TExerciseType>{etActivePause});
+  EXPECT_EQ(S->ActivePauseCount(), 1) << "the absence before the prompter counts no second break";
+  EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 2);
+}

@@ -110,3 +110,39 @@ TEST_F(SettingsObjTest, AssignKeepsManualStartAndMinimumInterval)
   TPersistent Other;
   EXPECT_THROW(Target.Assign(Other), EConvertError);
 }
+
+TEST_F(SettingsObjTest, ConsiderateBreaksAreLockedOnlyByTheirKeys)
+{
+  struct {
+    const char* Text;
+    int HoldLock, DimLock, AwayLock;
+    bool Holds, Dims;
+    int AwayMinutes;  // in force, the user's choice being on with 12 minutes
+  } const Cases[] = {
+      {"[Rights]\r\n", -1, -1, -1, true, true, 12},
+      {"[Rights]\r\nFixedHoldForFullScreen=0\r\nFixedDimOtherScreens=0\r\nFixedAwayBreakMinutes=0\r\n", 0, 0, 0, false,
+       false, 0},
+      {"[Rights]\r\nFixedHoldForFullScreen=1\r\nFixedDimOtherScreens=7\r\nFixedAwayBreakMinutes=30\r\n", 1, 1, 30, true,
+       true, 30},
+      {"[Rights]\r\nFixedAwayBreakMinutes=2\r\n", -1, -1, 5, true, true, 5},  // into 5 ... 60
+      {"[Rights]\r\nFixedAwayBreakMinutes=600\r\n", -1, -1, 60, true, true, 60},
+      {"[Rights]\r\nFixedHoldForFullScreen=ja\r\nFixedAwayBreakMinutes=-3\r\n", -1, -1, -1, true, true, 12},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    WriteRights(FUser, "SettingsA.ini", C.Text);
+    TSettings S;
+    S.LoadFromFileAdmin(FUser.Path());
+    S.AwayBreakMinutes = 12;
+    EXPECT_EQ(S.FixedHoldForFullScreen, C.HoldLock);
+    EXPECT_EQ(S.FixedDimOtherScreens, C.DimLock);
+    EXPECT_EQ(S.FixedAwayBreakMinutes, C.AwayLock);
+    EXPECT_EQ(S.HoldsForFullScreen(), C.Holds);
+    EXPECT_EQ(S.DimsOtherScreens(), C.Dims);
+    EXPECT_EQ(S.AwayBreakMinutesInForce(), C.AwayMinutes);
+    S.HoldForFullScreen = S.DimOtherScreens = S.AwayCountsAsBreak = false;  // the user switches all off
+    EXPECT_EQ(S.HoldsForFullScreen(), C.HoldLock > 0);
+    EXPECT_EQ(S.DimsOtherScreens(), C.DimLock > 0);
+    EXPECT_EQ(S.AwayBreakMinutesInForce(), std::max(C.AwayLock, 0));
+  }
+}

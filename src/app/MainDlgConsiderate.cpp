@@ -1,0 +1,119 @@
+// The timer page's considerate breaks: the prompter waits for a program in
+// full screen or the desktop's do-not-disturb, the exercise window darkens
+// the other screens, and a long absence counts as a break. Each is the
+// user's choice unless the administrator locked it in the rights file.
+#include "app/MainDlg.h"
+
+#include "controls/UpDown.h"
+#include "controls/VYUtilWin.h"
+#include "platform/DoNotDisturb.h"
+#include "storage/IniFiles.h"
+#include "storage/Settings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+const QString kLocked = QStringLiteral("Einstellung gesperrt vom Admin.");
+
+void Lock(QWidget* Control)
+{
+  Control->setEnabled(false);
+  Control->setToolTip(kLocked);
+}
+}
+
+QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
+{
+  auto* Group = new QGroupBox(QStringLiteral("Rücksichtsvolle Pausen"), Page);
+  auto* G = new QGridLayout(Group);
+  cbHoldForFullScreen = new QCheckBox(QStringLiteral("Nicht stören, solange ein Programm im Vollbild läuft"), Group);
+  cbDimOtherScreens = new QCheckBox(QStringLiteral("Während der Übung alle Bildschirme abdunkeln"), Group);
+  cbAwayBreak = new QCheckBox(QStringLiteral("Abwesenheit ab"), Group);
+  eAwayBreak = new QLineEdit(Group);
+  eAwayBreak->setMaxLength(2);
+  eAwayBreak->setValidator(new QIntValidator(0, 99, eAwayBreak));
+  eAwayBreak->setFixedWidth(48);
+  eAwayBreak->setAccessibleName(QStringLiteral("Abwesenheit in Minuten, die als Pause zählt"));
+  udAwayBreak = new TUpDown(Group);
+  udAwayBreak->SetMin(TSettings::AwayBreakMin);
+  udAwayBreak->SetMax(TSettings::AwayBreakMax);
+  udAwayBreak->SetAssociate(eAwayBreak);
+  lAwayBreak = new QLabel(QStringLiteral("Minuten zählt als Pause"), Group);
+  lAwayBreak->setBuddy(eAwayBreak);
+  G->addWidget(cbHoldForFullScreen, 0, 0, 1, 4);
+  G->addWidget(cbDimOtherScreens, 1, 0, 1, 4);
+  G->addWidget(cbAwayBreak, 2, 0);
+  G->addWidget(eAwayBreak, 2, 1);
+  G->addWidget(udAwayBreak, 2, 2);
+  G->addWidget(lAwayBreak, 2, 3);
+  G->setColumnStretch(3, 1);
+  for (QCheckBox* Box : {cbHoldForFullScreen, cbDimOtherScreens, cbAwayBreak})
+    connect(Box, &QCheckBox::clicked, this, &TMainDlg::ConsiderateChanged);
+  connect(eAwayBreak, &QLineEdit::textChanged, this, &TMainDlg::ConsiderateChanged);
+  TUpDown* U = udAwayBreak;
+  connect(eAwayBreak, &QLineEdit::editingFinished, this, [U] { UD_EditExit(U); });
+  return Group;
+}
+
+void TMainDlg::LoadConsiderateSettings(TCustomIniFile& Ini)
+{
+  TSettings& S = *FSettings;
+  S.HoldForFullScreen = Ini.ReadBool(kSettings, QStringLiteral("HoldForFullScreen"), true);
+  S.DimOtherScreens = Ini.ReadBool(kSettings, QStringLiteral("DimOtherScreens"), true);
+  S.AwayCountsAsBreak = Ini.ReadBool(kSettings, QStringLiteral("AwayCountsAsBreak"), true);
+  S.AwayBreakMinutes = std::clamp(Ini.ReadInteger(kSettings, QStringLiteral("AwayBreakMinutes"), 10),
+                                  TSettings::AwayBreakMin, TSettings::AwayBreakMax);
+  // The controls show what is in force; the user's own choice stays in the
+  // record (and in the file) while the administrator's lock holds.
+  cbHoldForFullScreen->setChecked(S.HoldsForFullScreen());
+  cbDimOtherScreens->setChecked(S.DimsOtherScreens());
+  cbAwayBreak->setChecked(S.AwayBreakMinutesInForce() > 0);
+  UD_SetPosition(udAwayBreak, S.FixedAwayBreakMinutes > 0 ? S.FixedAwayBreakMinutes : S.AwayBreakMinutes);
+  if (S.FixedHoldForFullScreen >= 0)
+    Lock(cbHoldForFullScreen);
+  if (S.FixedDimOtherScreens >= 0)
+    Lock(cbDimOtherScreens);
+  if (S.FixedAwayBreakMinutes >= 0)
+    for (QWidget* W : std::initializer_list<QWidget*>{cbAwayBreak, eAwayBreak, udAwayBreak, lAwayBreak})
+      Lock(W);
+  ConsiderateChanged();
+}
+
+void TMainDlg::SaveConsiderateSettings(TCustomIniFile& Ini) const
+{
+  const TSettings& S = *FSettings;
+  Ini.WriteBool(kSettings, QStringLiteral("HoldForFullScreen"), S.HoldForFullScreen);
+  Ini.WriteBool(kSettings, QStringLiteral("DimOtherScreens"), S.DimOtherScreens);
+  Ini.WriteBool(kSettings, QStringLiteral("AwayCountsAsBreak"), S.AwayCountsAsBreak);
+  Ini.WriteInteger(kSettings, QStringLiteral("AwayBreakMinutes"), S.AwayBreakMinutes);
+}
+
+void TMainDlg::ConsiderateChanged()
+{
+  TSettings& S = *FSettings;
+  if (S.FixedHoldForFullScreen < 0)
+    S.HoldForFullScreen = cbHoldForFullScreen->isChecked();
+  if (S.FixedDimOtherScreens < 0)
+    S.DimOtherScreens = cbDimOtherScreens->isChecked();
+  if (S.FixedAwayBreakMinutes < 0) {
+    S.AwayCountsAsBreak = cbAwayBreak->isChecked();
+    S.AwayBreakMinutes = udAwayBreak->Position();
+    for (QWidget* W : std::initializer_list<QWidget*>{eAwayBreak, udAwayBreak, lAwayBreak})
+      W->setEnabled(S.AwayCountsAsBreak);
+  }
+  EnabledColor(eAwayBreak);
+  FScheduler->SetAwayBreakMinutes(S.AwayBreakMinutesInForce());
+  SettingsChanged = true;
+}
+
+QString TMainDlg::HoldPrompterReason() const
+{
+  TDoNotDisturb* Source = DoNotDisturbSource();
+  return Source && FSettings->HoldsForFullScreen() ? Source->Reason() : QString();
+}
