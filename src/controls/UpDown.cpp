@@ -246,7 +246,10 @@ void TUpDown::wheelEvent(QWheelEvent* Event)
 
 bool TUpDown::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == FAssociate && FEdit && FEdit->isEnabled() && !FEdit->isReadOnly()) {
+  // Only keys and the wheel: other events also come while the field is being
+  // destroyed, when it is no longer an edit field.
+  const bool Ours = Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel;
+  if (Ours && Watched == FAssociate && FEdit && FEdit->isEnabled() && !FEdit->isReadOnly()) {
     if (Event->type() == QEvent::KeyPress) {
       const int Key = static_cast<QKeyEvent*>(Event)->key();
       const int Delta = Key == Qt::Key_Up         ? 1
