@@ -14,6 +14,7 @@
 #include "schedule/BreakScheduler.h"
 
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -295,6 +296,8 @@ private:
   void NumberFieldChanged(QLineEdit* Field);
   void CheckAllItems(int Page, bool Checked);
   void TellNoTrayOnce();
+  // A desktop notification, or the tray icon's balloon without a notification daemon.
+  void TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs);
   QWidget* BuildConsiderateGroup(QWidget* Page);
   void LoadConsiderateSettings(class TCustomIniFile& Ini);
   void SaveConsiderateSettings(class TCustomIniFile& Ini) const;

@@ -44,19 +44,10 @@ void TMainDlg::SetIdleSourceKnown(bool Known)
   if (Ini.ReadBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), false))
     return;
   Ini.WriteBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), true);
-  TDesktopNotification Note;
-  Note.AppName = FInfo.ProductName;
-  Note.Title = FInfo.ProductName;
-  Note.Text = QStringLiteral(
-                  "%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
-                  "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
-                  .arg(FInfo.ProductName);
-  Note.IconName = ProgramIconName();
-  Note.TimeoutMs = 30000;
-  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
-    if (Icon)
-      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Warning, Note.TimeoutMs);
-  });
+  TellUser(QStringLiteral("%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
+                          "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
+               .arg(FInfo.ProductName),
+           QSystemTrayIcon::Warning, 30000);
 }
 
 void TMainDlg::WithdrawPrompter()

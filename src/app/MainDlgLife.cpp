@@ -127,19 +127,24 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
       return;
     Ini.WriteInteger(kSettings, QStringLiteral("ShowBaloonCount"), Count + 1);
   }
+  TellUser(QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
+                          "minimiert haben. Sie finden das Icon im Infobereich der Taskleiste neben der Uhr.")
+               .arg(FInfo.ProductName),
+           QSystemTrayIcon::Information, 60000);
+}
+
+void TMainDlg::TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs)
+{
   TDesktopNotification Note;
   Note.AppName = FInfo.ProductName;
   Note.Title = FInfo.ProductName;
-  Note.Text = QStringLiteral(
-                  "Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
-                  "minimiert haben. Sie finden das Icon im Infobereich der Taskleiste neben der Uhr.")
-                  .arg(FInfo.ProductName);
+  Note.Text = Text;
   Note.IconName = ProgramIconName();
-  Note.TimeoutMs = 60000;
+  Note.TimeoutMs = TimeoutMs;
   // Without a notification daemon the tray icon shows the balloon itself.
-  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
-    if (Icon)
-      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Information, Note.TimeoutMs);
+  ShowDesktopNotification(Note, [TrayIcon = QPointer<QSystemTrayIcon>(TaskIcon), Note, Icon] {
+    if (TrayIcon)
+      TrayIcon->showMessage(Note.Title, Note.Text, Icon, Note.TimeoutMs);
   });
 }
 
