@@ -61,18 +61,18 @@ wait_for() {
   return 1
 }
 
-# mvt_start_xvfb WIDTHxHEIGHT: Xvfb on a display number it picks itself.
+# mvt_start_xvfb WIDTHxHEIGHT: Xvfb on a free display number above 119 (the low
+# numbers are the desktop's; on :0 trayer would not start here).
 mvt_start_xvfb() {
-  local Display=$WORK/display I
-  Xvfb -displayfd 9 -screen 0 "$1x24" -nolisten tcp 9>"$Display" >"$WORK/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  for ((I = 0; I < 300; I++)); do
-    [ -s "$Display" ] && break
-    sleep 0.1
+  local N Disp=""
+  for N in $(seq 120 250); do
+    [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { Disp=$N; break; }
   done
-  [ -s "$Display" ] || mvt_fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$Display")"
-  wait_for 30 xwininfo -root || mvt_fail "Xvfb does not answer"
+  [ -n "$Disp" ] || mvt_fail "no free display number"
+  Xvfb ":$Disp" -screen 0 "$1x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  export DISPLAY=":$Disp"
+  wait_for 30 xwininfo -root || mvt_fail "Xvfb did not start"
 }
 
 # A busy machine now and then sees openbox give up on the display at once:
