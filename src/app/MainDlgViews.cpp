@@ -12,6 +12,7 @@
 #include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
+#include "util/ProgramName.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
@@ -246,7 +247,7 @@ QString TMainDlg::GetHealthDisclaimer()
              "Sie sollten Informationen aus %1 niemals als alleinige Quelle für gesundheitsbezogene "
              "Entscheidungen verwenden. Bei gesundheitlichen Beschwerden fragen Sie Ihren Arzt oder "
              "Apotheker.")
-      .arg(QStringLiteral("Movanto"));
+      .arg(ProgramName());
 }
 
 void TMainDlg::acHelpExecute()

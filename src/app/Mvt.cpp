@@ -16,6 +16,7 @@
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "storage/Settings.h"
+#include "util/ProgramName.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
     QStringList Args;
     for (int I = 1; I < argc; ++I)
       Args << QString::fromLocal8Bit(argv[I]);
-    const TCommandLine Line = ParseCommandLine(Args, QStringLiteral("3.5"));
+    const TCommandLine Line = ParseCommandLine(Args, ProgramVersion());
     if (!Line.Run) {
       std::fputs(Line.Out.toLocal8Bit().constData(), stdout);
       std::fputs(Line.Err.toLocal8Bit().constData(), stderr);
@@ -67,9 +68,9 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
   PrepareWebContentView();  // web exercises show their pages
   QApplication App(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Movanto"));
+  QApplication::setApplicationName(ProgramName());
   QApplication::setOrganizationName(QStringLiteral("Brenholt"));
-  QApplication::setApplicationVersion(QStringLiteral("3.5"));
+  QApplication::setApplicationVersion(ProgramVersion());
   // The menu entry's name: docks group the windows under it, notifications name it.
   QApplication::setDesktopFileName(QStringLiteral("example.brenholt.movanto"));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -5,6 +5,7 @@
 // asks for feedback. The download and the dialogs sit behind small
 // interfaces so that the decisions can be checked without network or window.
 
+#include "util/ProgramName.h"
 #include "util/VYTypes.h"
 
 #include <QList>
@@ -27,11 +28,11 @@ int AutoUpdateIntervalDays(TAutoUpdateInterval Interval);
 
 // What the program tells about itself.
 struct TProgramInfo {
-  QString ProductName = QStringLiteral("Movanto");
-  QString Version = QStringLiteral("3.5");
+  QString ProductName = ProgramName();
+  QString Version = ProgramVersion();
   QString ProgID = QStringLiteral("MVT");
   QString VendorID = QStringLiteral("Brenholt");
-  QString MainKey = QStringLiteral("Software\\Brenholt\\Movanto");
+  QString MainKey = QStringLiteral("Software\\Brenholt\\") + ProgramName();
   // The maker's web server; every online address of the program lies on it.
   QString MakerServer = QStringLiteral("https://www.brenholt.example");
 };

@@ -9,6 +9,7 @@
 #include "presentation/ScreenCovers.h"
 #include "sound/SoundChannel.h"
 #include "storage/Settings.h"
+#include "util/ProgramName.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
@@ -131,7 +132,7 @@ TExercisesDlg::TExercisesDlg(QWidget* Parent) : QDialog(Parent)
 {
   setObjectName(QStringLiteral("ExercisesDlg"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setWindowTitle(QStringLiteral("Movanto"));
+  setWindowTitle(ProgramName());
   QFont F(QStringLiteral("Segoe UI"));
   F.setPointSize(9);
   setFont(F);
@@ -178,13 +179,13 @@ void TExercisesDlg::CreateControls()
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->move(16, 15);
-  Image1->setAccessibleName(QStringLiteral("Movanto"));
+  Image1->setAccessibleName(ProgramName());
   const QPixmap Logo = ProgramImage(QStringLiteral("logo.png"));
   if (!Logo.isNull()) {
     Image1->setPixmap(Logo.height() > LOGO_HEIGHT ? Logo.scaledToHeight(LOGO_HEIGHT, Qt::SmoothTransformation) : Logo);
   } else {
     // Without the picture the product name stands in for it.
-    Image1->setText(QStringLiteral("Movanto"));
+    Image1->setText(ProgramName());
     QFont LogoFont(QStringLiteral("Segoe UI"));
     LogoFont.setPixelSize(26);
     LogoFont.setBold(true);

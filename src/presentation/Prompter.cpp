@@ -4,6 +4,7 @@
 #include "platform/DoNotDisturb.h"
 #include "platform/FileNoCase.h"
 #include "sound/SoundChannel.h"
+#include "util/ProgramName.h"
 #include "util/VYUtil.h"
 
 #include <QButtonGroup>
@@ -33,7 +34,7 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   // Frameless, above other windows, and never the window that gets the keys.
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setWindowTitle(QStringLiteral("Movanto"));
+  setWindowTitle(ProgramName());
   setFixedSize(FormWidth, FormHeight);
   // The window is painted in the base colour (paintEvent) rather than given
   // a palette of its own: the buttons' looks are cached per palette, and a
@@ -73,13 +74,13 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
     Image1->setPixmap(LogoPixmap);
   } else {
     // Without any picture the product name stands in for it.
-    Image1->setText(QStringLiteral("Movanto"));
+    Image1->setText(ProgramName());
     QFont LogoFont = font();
     LogoFont.setPixelSize(34);
     LogoFont.setBold(true);
     Image1->setFont(LogoFont);
   }
-  Image1->setAccessibleName(QStringLiteral("Movanto"));
+  Image1->setAccessibleName(ProgramName());
 
   lUebungTyp = new QLabel(QStringLiteral("Aktivpause"), this);
   lUebungTyp->setObjectName(QStringLiteral("lUebungTyp"));
