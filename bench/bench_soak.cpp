@@ -8,6 +8,7 @@
 // A second benchmark lays out a descriptor with a megabyte-long word.
 //   build/bench/bench_soak        (MVT_SOAK_DAYS=1 also prints each day's figures)
 #include "app/MainDlg.h"
+#include "common/Fakes.h"
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "controls/VyHTMLLabel.h"
@@ -78,14 +79,14 @@ void BM_SimulatedWeek(benchmark::State& State)
 
   int Prompts = 0, Exercises = 0, Saves = 0;
   TMainDlgHooks& H = DefaultMainDlgHooks();
-  H.ShowPrompter = [&](bool, int&) {
+  H.ShowPrompter = [&](bool) {
     auto* P = new TPrompterDlg();
     P->show();
     QCoreApplication::processEvents();
     P->close();
     delete P;
     ++Prompts;
-    return true;
+    return TPrompterAnswer{true, 0};
   };
   H.ShowExerciseWindow = [&](TExercise* E, TSettings& Settings, TExerciseList*, const TGetExerciseEvent& Next) {
     auto* D = new TExercisesDlg();
@@ -98,12 +99,13 @@ void BM_SimulatedWeek(benchmark::State& State)
     D->close();
     delete D;
     ++Exercises;
+    return TStatsClose::Closed;
   };
 
   for (auto _ : State) {
     auto Dlg = std::make_unique<TMainDlg>();
     Dlg->SetTitle();
-    Dlg->StartTimer(true);
+    Dlg->Scheduler().Start(true);
     UD_SetPosition(Dlg->udExerciseIntervall, 60);
     UD_SetPosition(Dlg->udIdleTime, 5);
     QCoreApplication::processEvents();
@@ -113,7 +115,7 @@ void BM_SimulatedWeek(benchmark::State& State)
       const int Hour = (T % kDaySeconds) / 3600;
       const bool Away = Hour < 7 || Hour >= 22 || Hour == 12;
       Idle.SetIdleSeconds(Away ? 600 : 0);
-      Dlg->TimerTimer();
+      Dlg->Scheduler().Tick();
       if (T % 3600 == 0) {
         Dlg->SettingsChanged = true;
         Dlg->SaveSettings();

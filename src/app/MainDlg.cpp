@@ -164,14 +164,10 @@ void TMainDlg::FormCreate()
 {
   StartUp = true;
   FScheduler = new TBreakScheduler(this);
-  FScheduler->HasTimed = [this](TExerciseType Kind) {
-    return LV_CheckCount(Pages[Kind == etActivePause ? piActivePause : piEyeRelaxing].ListView) > 0;
-  };
-  FScheduler->ShowPrompter = [this](bool ActivePause, int&) { return ShowPrompter(ActivePause); };
-  FScheduler->PlayExercise = [this](TExerciseType Kind) {
-    return PlayNextExercise(Kind == etEyeRelaxing ? EyeRelaxing() : ActivePause());
-  };
+  FScheduler->ShowPrompter = [this](TExerciseType Kind) { return AskPrompter(Kind == etActivePause); };
+  FScheduler->ShowExercise = [this](TExercise& Exercise) { return ShowExerciseWindow(Exercise); };
   FScheduler->HoldPrompter = [this] { return HoldPrompterReason(); };
+  connect(FScheduler, &TBreakScheduler::RotationMoved, this, [this] { SettingsChanged = true; });
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
   connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
@@ -182,6 +178,7 @@ void TMainDlg::FormCreate()
   FSettings = std::make_unique<TSettings>();
   FSettings->LoadFromFileAdmin(FPaths->GetDirLocal());
   FCatalogues = std::make_unique<TCatalogues>();
+  FScheduler->SetCatalogues(FCatalogues.get());
   FOnlineUpdate = std::make_unique<TVYOnlineUpdate>(FInfo);
 
   BuildWindow();

@@ -1,12 +1,14 @@
 #pragma once
-// The main window: the catalogue lists, the timer page, the countdown and
-// its scheduler, the notification-area icon and the program's life from
-// start to end. Its three concerns live in their own files:
-// MainDlgScheduler.cpp (showing the break scheduler's state and the road of a
-// timed exercise; the countdown itself is TBreakScheduler), MainDlgViews.cpp
-// (the lists and the page commands), MainDlgLife.cpp (tray, minimising,
-// closing), MainDlgDesktop.cpp (idle source, lock and sleep) and
-// MainDlgConsiderate.cpp (the timer page's considerate breaks).
+// The main window: the catalogue lists, the timer page, the countdown of
+// the break scheduler, the notification-area icon and the program's life
+// from start to end. Its concerns live in their own files:
+// MainDlgScheduler.cpp (showing the break scheduler's state, and the
+// prompter and exercise window it asks for; the break cycle itself is
+// TBreakScheduler), MainDlgViews.cpp (the lists and the page commands),
+// MainDlgTimerPage.cpp (building the timer page), MainDlgLife.cpp (tray,
+// minimising, closing), MainDlgDesktop.cpp (idle source, autostart),
+// MainDlgConsiderate.cpp (the timer page's considerate breaks) and
+// MainDlgStatistics.cpp (the statistics recorder and window).
 
 #include "catalogue/Exercise.h"
 #include "controls/CountdownLabel.h"
@@ -48,11 +50,12 @@ class TVyHtmlLabel;
 // The windows the main window opens; tests and later parts of the program
 // put their own in place. An empty hook opens nothing.
 struct TMainDlgHooks {
-  // The prompter: plays the sound, answers true for "Jetzt", else sets SecondsToGo.
-  std::function<bool(bool ActivePause, int& SecondsToGo)> ShowPrompter;
-  // The exercise window, run modally until the user closes it.
-  std::function<void(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
-                     const TGetExerciseEvent& OnGetNextExercise)>
+  // The prompter (its sound already playing): "Jetzt", or the snooze time.
+  std::function<TPrompterAnswer(bool ActivePause)> ShowPrompter;
+  // The exercise window, run modally until the user closes it; answers how
+  // it was closed (Escape or otherwise).
+  std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                            const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
@@ -73,16 +76,6 @@ void SetStatisticsModulePath(const QString& Path);
 using TStatisticsSaveFileFunc =
     std::function<QString(QWidget* Parent, const QString& Caption, const QString& Proposal)>;
 TStatisticsSaveFileFunc& StatisticsSaveFileName();
-
-// While an exercise window is open: tells the statistics when Escape closes it.
-class TStatsEscapeWatch : public QObject {
-public:
-  explicit TStatsEscapeWatch(TStatsRecorder& Stats);
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
-private:
-  TStatsRecorder& FStats;
-};
 
 class TMainDlg : public QWidget {
   Q_OBJECT
@@ -120,31 +113,16 @@ public:
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
-  // The screen locked or the computer asleep (TSessionAwayWatcher): the
-  // countdown stands still, an open prompter is withdrawn.
-  void SetAway(bool Away) { FScheduler->SetAway(Away); }
+  // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();
   // The user's own autostart entry that "Beim Anmelden starten" writes.
   static QString AutostartFileName() { return QStringLiteral("example.brenholt.movanto.desktop"); }
 
-  // ---- scheduler: the window's commands, forwarded to TBreakScheduler
+  // ---- the break cycle (TBreakScheduler); the window shows its state
   TBreakScheduler& Scheduler() { return *FScheduler; }
   const TBreakScheduler& Scheduler() const { return *FScheduler; }
-  void StartTimer(bool Start);
-  void TimerTimer();
-  void ResetSecondsToGo();
-  bool PauseIntern();
-  void ResumeAfterPause(bool WasRunning);
   void acTogglePauseExecute();
   void cbTimerActiveClick();
-  bool ShowPrompter(bool ActivePause);
-  TExercise* GetNextExercise(TExerciseList& ExerciseList);
-  bool PlayNextExercise(TExerciseList& ExerciseList);
-  void ShowExercise(TExercise* Exercise);
-  void EvGetNextExercise(QObject* Sender, TExerciseType ExerciseType, TExercise*& AExercise);
-  bool HasTimedActivePauses() const;
-  bool HasTimedEyeRelaxings() const;
-  bool HasExercises() const;
   QString TrayHint() const;
 
   // ---- statistics (MainDlgStatistics.cpp)
@@ -158,7 +136,7 @@ public:
   void LoadRedizaruds();
   void SaveSettings();
   QString GetSelCount(QTreeWidget* ListView) const;
-  void PlaySelected(QTreeWidget* ListView, bool IsRedizarud);
+  // The page's random start (also in the tray menu).
   void StartRandom(int Page);
   // The page's selected-start button, double-click and Enter.
   void StartSelected(int Page);
@@ -287,6 +265,9 @@ private:
   void SetupStartValues(class TCustomIniFile& Ini);
   void ShowTimerState();
   void ShowCountdown();
+  // The scheduler's callbacks: the prompter with its sound, the exercise window.
+  TPrompterAnswer AskPrompter(bool ActivePause);
+  TStatsClose ShowExerciseWindow(TExercise& Exercise);
   void SetCountdownText(const QString& Text);
   void ListItemChanged(int Page, QTreeWidgetItem* Item);
   void DisplaySelCount(int Page);
@@ -315,8 +296,8 @@ private:
   std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
   QString FIniName;
   bool FShowMainForm = true;
-  bool FEnding = false;
-  bool FPlaced = false;  // centred on the screen at the first showing  // the program ends: closing asks nothing
+  bool FEnding = false;  // the program ends: closing asks nothing
+  bool FPlaced = false;  // centred on the screen at the first showing
   int FMascot = 0;
   int FLastHintUpdate = 0;
   int FCountdownPointSize = 0;  // the countdown label's own font size

@@ -3,10 +3,10 @@
 // hands it the timer page's values.
 #include "app/MainDlg.h"
 
+#include "controls/CountdownText.h"
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "presentation/Prompter.h"
-#include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
@@ -50,18 +50,6 @@ void PaintShape(QFrame* Shape, const QColor& Brush)
 }
 }
 
-bool TMainDlg::HasTimedActivePauses() const { return FScheduler->HasTimedActivePauses(); }
-
-bool TMainDlg::HasTimedEyeRelaxings() const { return FScheduler->HasTimedEyeRelaxings(); }
-
-bool TMainDlg::HasExercises() const { return FScheduler->HasExercises(); }
-
-void TMainDlg::ResetSecondsToGo() { FScheduler->ResetSecondsToGo(); }
-
-void TMainDlg::StartTimer(bool Start) { FScheduler->Start(Start); }
-
-void TMainDlg::TimerTimer() { FScheduler->Tick(); }
-
 void TMainDlg::ShowTimerState()
 {
   const TBreakScheduler::TState State = FScheduler->State();
@@ -89,7 +77,7 @@ void TMainDlg::ShowTimerState()
     QPalette Pal = lCountDown->palette();
     Pal.setColor(QPalette::WindowText, Qt::black);
     lCountDown->setPalette(Pal);
-    SetCountdownText(FScheduler->TimeToGoStr());
+    SetCountdownText(CountdownText(*FScheduler));
     FLastHintUpdate = 0;
     if (TaskIcon)
       TaskIcon->setToolTip(TrayHint());
@@ -121,7 +109,7 @@ void TMainDlg::SetCountdownText(const QString& Text)
 
 void TMainDlg::ShowCountdown()
 {
-  SetCountdownText(FScheduler->TimeToGoStr());
+  SetCountdownText(CountdownText(*FScheduler));
   // The tray hint is refreshed every ten seconds: a new hint is a message to
   // the desktop's tray, and the program runs all day.
   if (TaskIcon && (++FLastHintUpdate >= 10 || FScheduler->SecondsToGo() <= 0)) {
@@ -146,79 +134,37 @@ void TMainDlg::cbTimerActiveClick()
 {
   SettingsChanged = true;
   FScheduler->SetTimerActive(cbTimerActive->isChecked());
-  StartTimer(cbTimerActive->isChecked());
+  FScheduler->Start(cbTimerActive->isChecked());
 }
 
-QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + FScheduler->TimeToGoStr(); }
+QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + CountdownText(*FScheduler); }
 
-bool TMainDlg::ShowPrompter(bool ActivePause)
+TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
-  int Seconds = FScheduler->SecondsToGo();
-  bool Now;
   if (Hooks.ShowPrompter) {
     PlaySound();
-    Now = Hooks.ShowPrompter(ActivePause, Seconds);
-  } else {
-    Now = TPrompterDlg::Execute(PlaySound, Seconds);
+    return Hooks.ShowPrompter(ActivePause);
   }
-  FScheduler->SetSecondsToGo(Seconds);
-  return Now;
+  TPrompterAnswer Answer;
+  Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
+  return Answer;
 }
 
-TExercise* TMainDlg::GetNextExercise(TExerciseList& ExerciseList)
-{
-  const int Index = ExerciseList.GetNextExerciseIndex();
-  if (Index < 0)
-    return nullptr;
-  SettingsChanged = true;
-  return ExerciseList[Index];
-}
-
-bool TMainDlg::PlayNextExercise(TExerciseList& ExerciseList)
-{
-  TExercise* Exercise = GetNextExercise(ExerciseList);
-  if (!Exercise)
-    return false;
-  ShowExercise(Exercise);
-  if (Exercise->ExerciseType() != etRedizarud)
-    ResetSecondsToGo();
-  return true;
-}
-
-void TMainDlg::ShowExercise(TExercise* Exercise)
+TStatsClose TMainDlg::ShowExerciseWindow(TExercise& Exercise)
 {
   QCoreApplication::processEvents();
-  if (!Hooks.ShowExerciseWindow || !Exercise)
-    return;
+  if (!Hooks.ShowExerciseWindow)
+    return TStatsClose::Closed;
   TExerciseList* Sound =
-      Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
-  FStats->ExerciseStarted(*Exercise);
-  const TStatsEscapeWatch Escape(*FStats);
-  Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
-                           [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
-                             EvGetNextExercise(Sender, Type, AExercise);
-                           });
-  FStats->ExerciseEnded(TStatsClose::Closed);  // unless Escape ended it already
+      Exercise.ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
+  // "Überspringen" and "Tipp" take the next exercise of the scheduler.
+  return Hooks.ShowExerciseWindow(&Exercise, *FSettings, Sound,
+                                  [this](QObject*, TExerciseType Type, TExercise*& AExercise) {
+                                    if (TExercise* Next = FScheduler->NextExercise(Type))
+                                      AExercise = Next;
+                                  });
 }
-
-void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise*& AExercise)
-{
-  TExerciseList* List = ExerciseType == etActivePause   ? &ActivePause()
-                        : ExerciseType == etEyeRelaxing ? &EyeRelaxing()
-                        : ExerciseType == etFitnessTip  ? &FitnessTip()
-                                                        : nullptr;
-  if (!List)
-    return;
-  if (TExercise* Next = GetNextExercise(*List)) {
-    AExercise = Next;
-    FStats->ExerciseStarted(*Next);
-  }
-}
-
-bool TMainDlg::PauseIntern() { return FScheduler->PauseIntern(); }
-
-void TMainDlg::ResumeAfterPause(bool WasRunning) { FScheduler->ResumeAfterPause(WasRunning); }
 
 void TMainDlg::NumberFieldChanged(QLineEdit* Field)
 {

@@ -1,13 +1,13 @@
-// The main window's side of the statistics: it owns the recorder, tells it
-// about the exercises it shows, and opens "Statistik" from the module that
+// The main window's side of the statistics: it owns the recorder, which
+// follows the break scheduler, and opens "Statistik" from the module that
 // holds the window and its chart.
 #include "app/MainDlg.h"
 
 #include "platform/DesktopNotification.h"
-#include "presentation/ExercisesDlg.h"
 #include "schedule/StatsRecorder.h"
 #include "statistics/StatisticsWindow.h"
 #include "storage/Settings.h"
+#include "util/Clock.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -60,20 +59,6 @@ QString DesktopFileDialog(QWidget* Parent, const QString& Caption, const QString
   return Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty() ? Dialog.selectedFiles().first()
                                                                                  : QString();
 }
-}
-
-TStatsEscapeWatch::TStatsEscapeWatch(TStatsRecorder& Stats) : FStats(Stats) { qApp->installEventFilter(this); }
-
-bool TStatsEscapeWatch::eventFilter(QObject* Watched, QEvent* Event)
-{
-  // Escape always closes the exercise window, be it through its close
-  // button's cancel key, its own key handling or the browser view's.
-  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
-    auto* Widget = qobject_cast<QWidget*>(Watched);
-    if (Widget && qobject_cast<TExercisesDlg*>(Widget->window()))
-      FStats.ExerciseEnded(TStatsClose::Escape);
-  }
-  return false;
 }
 
 QString StatisticsModulePath()
@@ -129,7 +114,7 @@ void TMainDlg::acStatisticsExecute()
   TStatisticsSource Source;
   TStatsRecorder* Stats = FStats;
   Source.Days = [Stats](const QDate& First, const QDate& Last) { return Stats->Days(First, Last); };
-  Source.Today = [Stats] { return Stats->Now().date(); };
+  Source.Today = [] { return Clock().Now().date(); };
   Source.Clear = [Stats] {
     if (Stats->Clear())
       return true;

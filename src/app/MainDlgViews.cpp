@@ -140,8 +140,8 @@ void TMainDlg::ListItemChanged(int Page, QTreeWidgetItem* Item)
     Pages[Page].Catalogue->OrderRemove(E->ID());
   SettingsChanged = true;
   DisplaySelCount(Page);
-  if (Page != piRedizarud && !HasExercises())
-    StartTimer(false);
+  if (Page != piRedizarud && !FScheduler->HasExercises())
+    FScheduler->Start(false);
 }
 
 void TMainDlg::CheckAllItems(int Page, bool Checked)
@@ -162,26 +162,17 @@ void TMainDlg::StartSelected(int Page)
 {
   if (Page != piRedizarud && !FSettings->StartExercisesManually)
     return;
-  PlaySelected(Pages[Page].ListView, Page == piRedizarud);
-}
-
-void TMainDlg::PlaySelected(QTreeWidget* ListView, bool IsRedizarud)
-{
-  const QList<QTreeWidgetItem*> Selected = ListView->selectedItems();
-  if (Selected.isEmpty())
-    return;
-  const bool WasRunning = PauseIntern();
-  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
-  ShowExercise(ItemExercise(Selected.first()));
-  if (!IsRedizarud)
-    ResetSecondsToGo();
+  const QList<QTreeWidgetItem*> Selected = Pages[Page].ListView->selectedItems();
+  if (TExercise* Exercise = Selected.isEmpty() ? nullptr : ItemExercise(Selected.first()))
+    FScheduler->RunExercise(*Exercise);
 }
 
 void TMainDlg::StartRandom(int Page)
 {
-  const bool WasRunning = PauseIntern();
-  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
-  if (!PlayNextExercise(*Pages[Page].Catalogue))
+  const TExerciseType Kind = Page == piActivePause   ? etActivePause
+                             : Page == piEyeRelaxing ? etEyeRelaxing
+                                                     : etRedizarud;
+  if (!FScheduler->RunNextExercise(Kind))
     ShowErrorMsg(Pages[Page].ErrorNoExercise);
 }
 
@@ -293,8 +284,8 @@ QDialog* TMainDlg::CreateHelpWindow(const QString& File, const QString& ProductN
 
 void TMainDlg::acAboutExecute()
 {
-  const bool WasRunning = PauseIntern();
-  const auto Resume = qScopeGuard([&] { ResumeAfterPause(WasRunning); });
+  const bool WasRunning = FScheduler->PauseIntern();
+  const auto Resume = qScopeGuard([&] { FScheduler->ResumeAfterPause(WasRunning); });
   if (Hooks.ShowAbout)
     Hooks.ShowAbout(GetHealthDisclaimer());
 }

@@ -117,12 +117,14 @@ int main(int argc, char* argv[])
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
                        &TMainDlg::RestoreFromTray);
       TSessionAwayWatcher Away;
-      QObject::connect(&Away, &TSessionAwayWatcher::AwayChanged, &MainDlg, &TMainDlg::SetAway);
+      QObject::connect(&Away, &TSessionAwayWatcher::AwayChanged, &MainDlg, [&MainDlg, &Away](bool IsAway) {
+        MainDlg.Scheduler().SetAway(IsAway, Away.Asleep() ? TStatsAwayKind::Asleep : TStatsAwayKind::Locked);
+      });
       TSessionEndWatcher SessionEnd;
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();
       MainDlg.SetIdleSourceKnown(Idle != nullptr);
-      MainDlg.StartTimer(true);
+      MainDlg.Scheduler().Start(true);
       if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
         MainDlg.show();
       Result = App.exec();

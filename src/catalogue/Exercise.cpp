@@ -538,3 +538,11 @@ void SaveCatalogues(TCatalogues& C, TCustomIniFile& Ini)
   C.Redizarud.SaveActiveToIni(Ini, QStringLiteral("Redizarud"));
   C.FitnessTip.SaveActiveToIni(Ini, QStringLiteral("FitnessTip"));
 }
+
+bool TExerciseList::HasActive() const
+{
+  for (int I = 0; I < Count(); ++I)
+    if ((*this)[I]->Active())
+      return true;
+  return false;
+}

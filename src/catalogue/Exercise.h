@@ -101,6 +101,8 @@ public:
                    const QString& DefaultCategory, TExerciseType ExerciseType, bool IsFromUser);
   // The index of the next exercise of the rotation, or -1.
   int GetNextExerciseIndex();
+  // Whether an exercise is checked for the timed start.
+  bool HasActive() const;
   // The first exercise whose ID matches without regard to case, or -1.
   int IndexOfID(const QString& ID) const;
   // Puts ID into the current cycle at a random place.

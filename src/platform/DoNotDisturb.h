@@ -16,22 +16,6 @@ public:
   virtual QString Reason() = 0;
 };
 
-// A source whose answer the test sets.
-class TFakeDoNotDisturb : public TDoNotDisturb {
-public:
-  QString Reason() override
-  {
-    ++FAsked;
-    return FReason;
-  }
-  void SetReason(const QString& Reason) { FReason = Reason; }
-  int Asked() const { return FAsked; }
-
-private:
-  QString FReason;
-  int FAsked = 0;
-};
-
 // The desktop's: the X server's active window (our own windows never count)
 // and the notification server's or GNOME's do-not-disturb.
 class TDesktopDoNotDisturb : public TDoNotDisturb {

@@ -1,6 +1,6 @@
 #include "platform/IdleTime.h"
 
-#include <ctime>
+#include "util/Clock.h"
 
 namespace {
 TIdleTimeProvider* GProvider = nullptr;
@@ -12,20 +12,6 @@ struct TIdleBound {
   quint64 At = 0;
 } GBound;
 
-std::function<quint64()>& TestClock()
-{
-  static std::function<quint64()> Clock;
-  return Clock;
-}
-
-quint64 ClockMs()
-{
-  if (TestClock())
-    return TestClock()();
-  timespec T{};
-  clock_gettime(CLOCK_BOOTTIME, &T);
-  return quint64(T.tv_sec) * 1000u + quint64(T.tv_nsec) / 1000000u;
-}
 }
 
 void SetIdleTimeProvider(TIdleTimeProvider* Provider)
@@ -36,21 +22,13 @@ void SetIdleTimeProvider(TIdleTimeProvider* Provider)
 
 TIdleTimeProvider* IdleTimeProvider() { return GProvider; }
 
-void SetIdleClockForTesting(std::function<quint64()> Clock)
-{
-  TestClock() = std::move(Clock);
-  GBound = TIdleBound();
-}
-
-quint64 IdleClockMs() { return ClockMs(); }
-
 bool UserIdleLongerThan(quint32 LimitSeconds)
 {
   TIdleTimeProvider* Provider = GProvider;
   if (!Provider)
     return false;
   auto Exceeds = [LimitSeconds](quint64 MS) { return MS / 1000u > LimitSeconds; };
-  const quint64 Now = ClockMs();
+  const quint64 Now = Clock().Ms();
   if (Provider->GrowsWithClock() && GBound.Provider == Provider && Now >= GBound.At &&
       !Exceeds(GBound.IdleMs + (Now - GBound.At)))
     return false;

@@ -1,10 +1,10 @@
 #pragma once
-// Time since the user's last keyboard or mouse input. The main window
-// installs the first real provider that answers; tests install a fake.
+// Time since the user's last keyboard or mouse input. The program installs
+// the first real provider that answers (CreateIdleTimeProvider); tests install
+// a fake. The bound below is measured with the program's clock (util/Clock.h).
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 class TIdleTimeProvider {
 public:
@@ -32,28 +32,3 @@ TIdleTimeProvider* IdleTimeProvider();
 // answer plus the time since could pass the limit: while the user works, the
 // desktop is asked about once per limit instead of on every call.
 bool UserIdleLongerThan(quint32 LimitSeconds);
-// The clock of that bound in milliseconds, counting suspended time; tests
-// put in their own (an empty function restores the system's).
-void SetIdleClockForTesting(std::function<quint64()> Clock);
-// That clock: milliseconds that keep counting while the computer sleeps.
-quint64 IdleClockMs();
-
-// A provider whose idle time the test sets.
-class TFakeIdleTime : public TIdleTimeProvider {
-public:
-  quint64 IdleMilliseconds() override
-  {
-    ++FQueries;
-    return FIdleMs;
-  }
-  bool GrowsWithClock() const override { return FGrowsWithClock; }
-  void SetIdleSeconds(quint64 Seconds) { FIdleMs = Seconds * 1000; }
-  void SetIdleMilliseconds(quint64 MS) { FIdleMs = MS; }
-  void SetGrowsWithClock(bool Grows) { FGrowsWithClock = Grows; }
-  int Queries() const { return FQueries; }
-
-private:
-  quint64 FIdleMs = 0;
-  bool FGrowsWithClock = false;
-  int FQueries = 0;
-};

@@ -18,6 +18,11 @@ public:
   ~TSessionAwayWatcher() override;
 
   bool Away() const { return FSleeping || FLocked || FSaverActive; }
+  // Which kind of absence it is: the computer sleeps (true), or the screen
+  // is locked or the screen saver runs (false). A lock before the sleep
+  // stays a lock: asked when AwayChanged(true) comes, it tells how the
+  // absence began.
+  bool Asleep() const { return FSleeping && !FLocked && !FSaverActive; }
   // The session object whose Lock/Unlock are heard; empty until logind answered.
   QString SessionPath() const { return FSessionPath; }
 

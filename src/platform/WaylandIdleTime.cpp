@@ -1,5 +1,7 @@
 #include "platform/WaylandIdleTime.h"
 
+#include "util/Clock.h"
+
 #include <poll.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -94,14 +96,7 @@ void TWaylandIdleTime::OnIdle()
 
 void TWaylandIdleTime::OnResumed() { FIdle = false; }
 
-quint64 TWaylandIdleTime::Now() const
-{
-  if (FClock)
-    return FClock();
-  timespec T{};
-  clock_gettime(CLOCK_BOOTTIME, &T);
-  return quint64(T.tv_sec) * 1000u + quint64(T.tv_nsec) / 1000000u;
-}
+quint64 TWaylandIdleTime::Now() const { return Clock().Ms(); }
 
 bool TWaylandIdleTime::Dispatch()
 {

@@ -9,7 +9,6 @@
 #include "platform/IdleTime.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -40,8 +39,6 @@ public:
   // Reads what the compositor sent, without waiting; false once the
   // connection broke (the user then counts as present).
   bool Dispatch();
-  // A monotonic clock in milliseconds for the idle notice; tests put in their own.
-  void SetClockForTesting(std::function<quint64()> Clock) { FClock = std::move(Clock); }
 
   // The listeners' entry points (plain C callbacks of libwayland).
   void OnGlobal(wl_registry* Registry, quint32 Name, const char* Interface, quint32 Version);
@@ -49,6 +46,7 @@ public:
   void OnResumed();
 
 private:
+  // The program's clock (util/Clock.h).
   quint64 Now() const;
   void Disconnect();
 
@@ -65,5 +63,4 @@ private:
   std::unique_ptr<QSocketNotifier> FReadable;
   bool FIdle = false;
   quint64 FIdleSince = 0;
-  std::function<quint64()> FClock;
 };

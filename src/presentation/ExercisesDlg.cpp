@@ -288,10 +288,12 @@ void TExercisesDlg::AlignBottomButtons()
   btnTip->setGeometry(CloseWidth, BUTTON_TOP_MARGIN, W - CloseWidth - NextWidth, ButtonHeight);
 }
 
-void TExercisesDlg::Execute()
+TStatsClose TExercisesDlg::Execute()
 {
+  FHowClosed = TStatsClose::Closed;
   DisplayExercise();
   exec();
+  return FHowClosed;
 }
 
 void TExercisesDlg::DisplayExercise()
@@ -573,8 +575,10 @@ void TExercisesDlg::TimerHideCursorTimer()
 
 void TExercisesDlg::EvChromiumPreKeyEvent(int WinKeyCode)
 {
-  if (WinKeyCode == 27)
+  if (WinKeyCode == 27) {
+    FHowClosed = TStatsClose::Escape;
     close();
+  }
 }
 
 void TExercisesDlg::EvChromeBeforeContextMenu(QMenu* Menu) { Menu->clear(); }
@@ -589,6 +593,10 @@ void TExercisesDlg::done(int Result)
 
 void TExercisesDlg::showEvent(QShowEvent* Event)
 {
+  // Installed after the buttons' own filters (they are shown first): this
+  // one sees a key first.
+  removeEventFilter(this);
+  installEventFilter(this);
   QDialog::showEvent(Event);
   FormShow();
 }
@@ -611,9 +619,17 @@ void TExercisesDlg::FormResize()
                           height() - btnCloseRedizarud->height() - REDIZARUD_CLOSE_MARGIN);
 }
 
+bool TExercisesDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == this && Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
+    FHowClosed = TStatsClose::Escape;
+  return QDialog::eventFilter(Watched, Event);
+}
+
 void TExercisesDlg::keyPressEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_Escape) {
+    FHowClosed = TStatsClose::Escape;
     close();
     return;
   }
@@ -630,13 +646,13 @@ void TExercisesDlg::mousePressEvent(QMouseEvent* Event)
 
 // ---------------------------------------------------------------- opening the window
 
-void ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
-                      const TGetExerciseEvent& OnGetNextExercise)
+TStatsClose ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                             const TGetExerciseEvent& OnGetNextExercise)
 {
   TExercisesDlg Dlg;
   Dlg.SetExercise(Exercise);
   Dlg.SetSettings(&Settings);
   Dlg.SetSoundSource(SoundSource);
   Dlg.OnGetNextExercise = OnGetNextExercise;
-  Dlg.Execute();
+  return Dlg.Execute();
 }

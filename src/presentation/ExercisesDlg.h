@@ -9,6 +9,7 @@
 #include "catalogue/Exercise.h"
 #include "controls/CountdownLabel.h"
 #include "presentation/ExercisesLayout.h"
+#include "storage/StatsStore.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -51,8 +52,12 @@ public:
   void SetSoundSource(TExerciseList* Value) { FSoundSource = Value; }
   TGetExerciseEvent OnGetNextExercise;
 
-  // Lays out the exercise and shows the window modally until it is closed.
-  void Execute();
+  // Lays out the exercise and shows the window modally until it is closed;
+  // answers how: Escape, or otherwise closed.
+  TStatsClose Execute();
+  // How the window was closed (Escape, also through the browser view, or
+  // otherwise); Closed while it is open.
+  TStatsClose HowClosed() const { return FHowClosed; }
   // Lays out the current exercise (again).
   void DisplayExercise();
 
@@ -110,6 +115,8 @@ protected:
   void hideEvent(QHideEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // Sees Escape before the close button takes it as its cancel key.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
 
 private:
@@ -140,9 +147,11 @@ private:
   TContentBox FContent;
   bool FHasContentFile = false;
   std::unique_ptr<TScreenCovers> FCovers;
+  TStatsClose FHowClosed = TStatsClose::Closed;
 };
 
 // Shows Exercise in a new exercise window until the user closes it; skip and
-// tip ask OnGetNextExercise. The main window opens its exercises through this.
-void ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
-                      const TGetExerciseEvent& OnGetNextExercise);
+// tip ask OnGetNextExercise. The main window opens its exercises through
+// this; the answer tells how the window was closed.
+TStatsClose ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                             const TGetExerciseEvent& OnGetNextExercise);

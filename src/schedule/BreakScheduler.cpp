@@ -1,12 +1,11 @@
 #include "schedule/BreakScheduler.h"
 
 #include "platform/IdleTime.h"
-#include "util/VYUtil.h"
+#include "util/Clock.h"
 
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 TBreakScheduler::TBreakScheduler(QObject* Parent) : QObject(Parent), FTimer(new QTimer(this))
@@ -20,12 +19,29 @@ TBreakScheduler::~TBreakScheduler() = default;
 void TBreakScheduler::SetInterval(int Minutes)
 {
   FSettings.IntervalMinutes = Minutes;
-  ResetSecondsToGo();
+  FSecondsToGo = FSettings.IntervalMinutes * 60;
 }
 
-bool TBreakScheduler::HasTimedActivePauses() const { return HasTimed && HasTimed(etActivePause); }
+TExerciseList* TBreakScheduler::Catalogue(TExerciseType Kind) const
+{
+  if (!FCatalogues)
+    return nullptr;
+  switch (Kind) {
+    case etActivePause: return &FCatalogues->ActivePause;
+    case etEyeRelaxing: return &FCatalogues->EyeRelaxing;
+    case etRedizarud: return &FCatalogues->Redizarud;
+    case etFitnessTip: return &FCatalogues->FitnessTip;
+    default: return nullptr;
+  }
+}
 
-bool TBreakScheduler::HasTimedEyeRelaxings() const { return HasTimed && HasTimed(etEyeRelaxing); }
+bool TBreakScheduler::HasTimed(TExerciseType Kind) const
+{
+  if (Kind != etActivePause && Kind != etEyeRelaxing)
+    return false;
+  const TExerciseList* List = Catalogue(Kind);
+  return List && List->HasActive();
+}
 
 TBreakScheduler::TState TBreakScheduler::State() const
 {
@@ -52,6 +68,7 @@ void TBreakScheduler::Start(bool Start)
     if (!FIsRunning && HasExercises() && FSettings.TimerActive) {
       FIsRunning = true;
       FAwaySince.reset();  // a pause is no absence
+      FAwayEnded.reset();
       emit StateChanged();
       FTimer->start();
       Tick();  // shows the countdown at once, one second already counted
@@ -60,8 +77,6 @@ void TBreakScheduler::Start(bool Start)
     FIsRunning = false;
     FTimer->stop();
   }
-  if (!FIsRunning)
-    FTimeToGoStr = FSettings.TimerActive ? QStringLiteral("Timer pausiert!") : QStringLiteral("Timer ist aus!");
   emit StateChanged();
 }
 
@@ -82,14 +97,16 @@ bool TBreakScheduler::BackFromBreak(bool Away)
 {
   if (FSettings.AwayBreakMinutes <= 0) {
     FAwaySince.reset();
+    FAwayEnded.reset();
     return false;
   }
   // The absence is measured here, from the ticks and the clock, so that any
   // away the scheduler knows counts: idle beyond its limit, or idle for the
-  // break's whole length (which may be shorter than that limit).
+  // break's whole length (which may be shorter than that limit), or a lock
+  // or sleep from the moment it began to the moment it ended.
   const quint32 Limit = quint32(FSettings.AwayBreakMinutes) * 60u;
   const quint64 LimitMs = quint64(Limit) * 1000u;
-  const quint64 Now = IdleClockMs();
+  const quint64 Now = Clock().Ms();
   const bool Proven = FAwaySince && Now - *FAwaySince >= LimitMs;
   const bool LongIdle = !(Away && Proven) && IdleAtLeast(Limit);
   if (Away || LongIdle) {
@@ -97,27 +114,37 @@ bool TBreakScheduler::BackFromBreak(bool Away)
     const quint64 Began = LongIdle && Now >= LimitMs ? Now - LimitMs : Now;
     if (!FAwaySince || Began < *FAwaySince)
       FAwaySince = Began;
+    FAwayEnded.reset();
     return false;
   }
   if (!FAwaySince)
     return false;
-  const bool Long = Now - *FAwaySince >= LimitMs;
+  const quint64 End = FAwayEnded.value_or(Now);
+  const bool Long = End >= *FAwaySince && End - *FAwaySince >= LimitMs;
   FAwaySince.reset();
+  FAwayEnded.reset();
   return Long;
+}
+
+TExerciseType TBreakScheduler::DueKind() const
+{
+  const bool Eye = HasTimed(etEyeRelaxing), Active = HasTimed(etActivePause);
+  if (Eye && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !Active))
+    return etEyeRelaxing;
+  return Active ? etActivePause : etSound;
 }
 
 void TBreakScheduler::TakeAwayAsBreak()
 {
-  const bool EyeDue =
-      HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
-  if (EyeDue)
+  const TExerciseType Kind = DueKind();
+  if (Kind == etEyeRelaxing)
     FActivePauseCount = 0;
-  else if (HasTimedActivePauses())
+  else if (Kind == etActivePause)
     ++FActivePauseCount;
-  ResetSecondsToGo();
+  FSecondsToGo = FSettings.IntervalMinutes * 60;
 }
 
-bool TBreakScheduler::HoldsPrompter(bool Away)
+bool TBreakScheduler::HoldsPrompter()
 {
   if (!HoldPrompter)
     return false;
@@ -128,57 +155,104 @@ bool TBreakScheduler::HoldsPrompter(bool Away)
   if (FHoldReason.isEmpty())
     return false;
   FSecondsToGo = 0;
-  if (!Away)
-    FTimeToGoStr = QStringLiteral("wartet (%1)").arg(FHoldReason);
+  if (!std::exchange(FHeldBackTold, true)) {
+    const TExerciseType Kind = DueKind();
+    if (Kind != etSound)
+      emit BreakHeldBack(Kind, FHoldReason);
+  }
   return true;
 }
 
-quint64 TBreakScheduler::NowMs() const
-{
-  if (MonotonicMs)
-    return MonotonicMs();
-  return quint64(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
-}
-
-void TBreakScheduler::SetAway(bool Away)
+void TBreakScheduler::SetAway(bool Away, TStatsAwayKind Kind)
 {
   if (Away == FAway)
     return;
   FAway = Away;
+  const quint64 Now = Clock().Ms();
   if (Away) {
+    FAwayKind = Kind;
+    emit AwayChanged(true, Kind);
     if (FPrompting && !FWithdrawn) {
       FWithdrawn = true;
       emit PrompterWithdrawn();
     }
     if (FIsRunning) {
-      FTimeToGoStr = QStringLiteral("inaktiv");
+      // The absence began now, not when the next tick sees it.
+      if (FSettings.AwayBreakMinutes > 0 && (!FAwaySince || Now < *FAwaySince))
+        FAwaySince = Now;
+      FAwayEnded.reset();
+      FShowsAway = true;
       emit Ticked();
     }
   } else {
-    FHoldUntil = NowMs() + quint64(kPrompterHoldSeconds) * 1000u;
+    FHoldUntil = Now + quint64(kPrompterHoldSeconds) * 1000u;
+    if (FAwaySince)
+      FAwayEnded = Now;
+    emit AwayChanged(false, FAwayKind);
   }
 }
 
-bool TBreakScheduler::PrompterHeld() const { return FAway || (FHoldUntil != 0 && NowMs() < FHoldUntil); }
+bool TBreakScheduler::PrompterHeld() const { return FAway || (FHoldUntil != 0 && Clock().Ms() < FHoldUntil); }
 
-bool TBreakScheduler::Prompt(bool ActivePause)
+bool TBreakScheduler::Prompt(TExerciseType Kind)
 {
   if (!ShowPrompter)
     return false;
-  const TExerciseType Kind = ActivePause ? etActivePause : etEyeRelaxing;
   emit PrompterShown(Kind);
   FPrompting = true;
   FWithdrawn = false;
-  const bool Now = ShowPrompter(ActivePause, FSecondsToGo);
-  FPrompting = false;
+  const auto Done = qScopeGuard([this] { FPrompting = false; });
+  const TPrompterAnswer Answer = ShowPrompter(Kind);
   if (std::exchange(FWithdrawn, false)) {
     FSecondsToGo = 0;  // asked again once the user is back and the wait is over
     return false;
   }
-  emit PrompterAnswered(Kind, Now, FSecondsToGo);
-  return Now;
+  if (!Answer.Now)
+    FSecondsToGo = Answer.SnoozeSeconds;
+  emit PrompterAnswered(Kind, Answer.Now, Answer.Now ? 0 : Answer.SnoozeSeconds);
+  return Answer.Now;
+}
+
+void TBreakScheduler::Show(TExercise& Exercise)
+{
+  if (!ShowExercise)
+    return;
+  emit ExerciseStarted(Exercise);
+  TStatsClose How = TStatsClose::Closed;
+  const auto Ended = qScopeGuard([this, &How] { emit ExerciseEnded(How); });
+  How = ShowExercise(Exercise);
+}
+
+TExercise* TBreakScheduler::NextExercise(TExerciseType Kind)
+{
+  TExerciseList* List = Kind == etRedizarud ? nullptr : Catalogue(Kind);
+  const int Index = List ? List->GetNextExerciseIndex() : -1;
+  if (Index < 0)
+    return nullptr;
+  emit RotationMoved();
+  TExercise* Next = (*List)[Index];
+  emit ExerciseStarted(*Next);
+  return Next;
+}
+
+void TBreakScheduler::RunExercise(TExercise& Exercise)
+{
+  const bool WasRunning = PauseIntern();
+  const auto Resume = qScopeGuard([this, WasRunning] { ResumeAfterPause(WasRunning); });
+  Show(Exercise);
+  if (Exercise.ExerciseType() != etRedizarud)
+    FSecondsToGo = FSettings.IntervalMinutes * 60;
+}
+
+bool TBreakScheduler::RunNextExercise(TExerciseType Kind)
+{
+  TExerciseList* List = Catalogue(Kind);
+  const int Index = List ? List->GetNextExerciseIndex() : -1;
+  if (Index < 0)
+    return false;
+  emit RotationMoved();
+  RunExercise(*(*List)[Index]);
+  return true;
 }
 
 void TBreakScheduler::Tick()
@@ -188,16 +262,15 @@ void TBreakScheduler::Tick()
   const bool Away = FAway || UserAway();
   if (BackFromBreak(Away))
     TakeAwayAsBreak();
-  if (FSecondsToGo > 0)
+  if (FSecondsToGo > 0) {
     FHoldReason.clear();
-  if (Away) {
-    FTimeToGoStr = QStringLiteral("inaktiv");
-  } else if (!PrompterWaiting()) {
-    --FSecondsToGo;
-    FTimeToGoStr = FormatDateTimeVY(QStringLiteral("HH:NN:SS"), SecondsToTime(std::max(FSecondsToGo, 0)));
+    FHeldBackTold = false;
   }
+  FShowsAway = Away;
+  if (!Away && !PrompterWaiting())
+    --FSecondsToGo;
   // A manual exercise never comes this way: only the timed prompter waits.
-  const bool Held = FSecondsToGo <= 0 && HoldsPrompter(Away);
+  const bool Held = FSecondsToGo <= 0 && HoldsPrompter();
   emit Ticked();
   emit SecondCounted(Away);
   if (FSecondsToGo > 0 || Held || PrompterHeld())
@@ -211,18 +284,20 @@ void TBreakScheduler::Tick()
   });
   // Whoever answers the prompter is back: an absence before it is settled.
   FAwaySince.reset();
-  const bool EyeDue =
-      HasTimedEyeRelaxings() && (FActivePauseCount >= FSettings.EyeRelaxingAfter || !HasTimedActivePauses());
-  if (EyeDue) {
-    if (Prompt(false)) {
+  FAwayEnded.reset();
+  const TExerciseType Kind = DueKind();
+  if (Kind != etSound && Prompt(Kind)) {
+    if (Kind == etEyeRelaxing)
       FActivePauseCount = 0;
-      if (PlayExercise)
-        PlayExercise(etEyeRelaxing);
+    else
+      ++FActivePauseCount;
+    TExerciseList* List = Catalogue(Kind);
+    const int Index = List->GetNextExerciseIndex();
+    if (Index >= 0) {
+      emit RotationMoved();
+      Show(*(*List)[Index]);
+      FSecondsToGo = FSettings.IntervalMinutes * 60;
     }
-  } else if (HasTimedActivePauses() && Prompt(true)) {
-    ++FActivePauseCount;
-    if (PlayExercise)
-      PlayExercise(etActivePause);
   }
   if (HasExercises())
     Tick();

@@ -1,12 +1,16 @@
 #pragma once
-// The break scheduler: counts the working time down once a second, stands
-// still while the user is away (a long absence counts as a break), chooses
-// between active pause and eye relaxing, and asks its owner to show the
-// prompter (which may have to wait) and the exercise. It
-// knows no windows: the main window renders its state and answers its
-// callbacks; tests call Tick() directly with a fake idle source.
+// The break scheduler: the whole break cycle. It counts the working time down
+// once a second, stands still while the user is away (a long absence counts
+// as a break), chooses between active pause and eye relaxing from the
+// catalogues' active exercises, asks its owner to show the prompter (which
+// may have to wait) and the exercise, and starts the countdown again after
+// it. Exercises started by hand come through RunExercise. Everything the
+// statistics record is one of its signals. It knows no windows: the main
+// window shows its state and answers its callbacks; tests call Tick()
+// directly with a fake idle source and the program's clock (util/Clock.h).
 
 #include "catalogue/Exercise.h"
+#include "storage/StatsStore.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +28,12 @@ struct TSchedulerSettings {
   int AwayBreakMinutes = 10;  // away at least this long counts as a break; 0: never
 };
 
+// How the user answered the prompter: "Jetzt", or later in SnoozeSeconds.
+struct TPrompterAnswer {
+  bool Now = false;
+  int SnoozeSeconds = 0;
+};
+
 class TBreakScheduler : public QObject {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TBreakScheduler)
@@ -35,13 +45,14 @@ public:
   ~TBreakScheduler() override;
 
   // ---- what the owner provides
-  // Whether a kind (etActivePause, etEyeRelaxing) has timed exercises.
-  std::function<bool(TExerciseType Kind)> HasTimed;
-  // The prompter for the due kind: true for "Jetzt"; otherwise it puts the
-  // snooze time in seconds into SecondsToGo.
-  std::function<bool(bool ActivePause, int& SecondsToGo)> ShowPrompter;
-  // Shows the next exercise of a kind; false when its catalogue yields none.
-  std::function<bool(TExerciseType Kind)> PlayExercise;
+  // The catalogues (not owned): a kind is timed while one of its exercises
+  // is active, and the exercises come from their rotation.
+  void SetCatalogues(TCatalogues* Catalogues) { FCatalogues = Catalogues; }
+  // The prompter for the due kind (etActivePause, etEyeRelaxing).
+  std::function<TPrompterAnswer(TExerciseType Kind)> ShowPrompter;
+  // Shows an exercise until the user closes it; answers how it was closed.
+  // Meanwhile the exercise window may ask NextExercise for another one.
+  std::function<TStatsClose(TExercise& Exercise)> ShowExercise;
   // Whether the user has been away longer than the given seconds; the
   // desktop's idle time unless a test puts in its own.
   std::function<bool(quint32 LimitSeconds)> IdleLongerThan;
@@ -51,20 +62,16 @@ public:
   std::function<QString()> HoldPrompter;
   static constexpr int HoldRecheckSeconds = 5;
 
-  // A monotonic clock in milliseconds for the prompter's wait after the
-  // user's return; tests put in their own. Ticks never read a clock: a jump
-  // of the wall clock changes nothing, and one tick is one second.
-  std::function<quint64()> MonotonicMs;
-
   // ---- time away that the desktop tells besides the idle time
   // How long the prompter waits after the screen was unlocked or the
   // computer woke up.
   static constexpr int kPrompterHoldSeconds = 60;
-  // The screen is locked or the computer sleeps (true), or the user is back
-  // (false). Away, the countdown stands still as while the user is idle and
-  // no prompter comes; a prompter that is up is withdrawn (PrompterWithdrawn)
-  // and asked for again later. Back, the prompter waits kPrompterHoldSeconds.
-  void SetAway(bool Away);
+  // The screen is locked or the computer sleeps (true, with which of them),
+  // or the user is back (false). Away, the countdown stands still as while
+  // the user is idle and no prompter comes; a prompter that is up is
+  // withdrawn (PrompterWithdrawn) and asked for again later. Back, the
+  // prompter waits kPrompterHoldSeconds.
+  void SetAway(bool Away, TStatsAwayKind Kind = TStatsAwayKind::Locked);
   bool Away() const { return FAway; }
   // Whether a due prompter waits (away, or in the minute after the return).
   bool PrompterHeld() const;
@@ -89,15 +96,25 @@ public:
   // Pause or resume by the user: false (and nothing changes) when no kind
   // has timed exercises.
   bool TogglePause();
-  void ResetSecondsToGo() { FSecondsToGo = FSettings.IntervalMinutes * 60; }
-  // Stops the pulse for a manual action; the result goes to ResumeAfterPause.
+  // An exercise the user started (a page's button, at random, the tray):
+  // the pulse stands still while it shows, and the countdown starts again
+  // in full afterwards, unless it was a Redizarud.
+  void RunExercise(TExercise& Exercise);
+  // The next exercise of a kind's rotation, run as RunExercise; false when
+  // the catalogue yields none.
+  bool RunNextExercise(TExerciseType Kind);
+  // The exercise window asks for another exercise of a kind ("Überspringen",
+  // "Tipp"): the next of its rotation, nullptr when there is none.
+  TExercise* NextExercise(TExerciseType Kind);
+  // Stops the pulse for a window of the user's (about box, own folders);
+  // the result goes to ResumeAfterPause.
   bool PauseIntern();
   void ResumeAfterPause(bool WasRunning);
 
   // ---- state
-  bool HasTimedActivePauses() const;
-  bool HasTimedEyeRelaxings() const;
-  bool HasExercises() const { return HasTimedActivePauses() || HasTimedEyeRelaxings(); }
+  // Whether a kind has an active exercise in its catalogue.
+  bool HasTimed(TExerciseType Kind) const;
+  bool HasExercises() const { return HasTimed(etActivePause) || HasTimed(etEyeRelaxing); }
   TState State() const;
   bool StartUp() const { return FStartUp; }
   bool IsRunning() const { return FIsRunning; }
@@ -106,25 +123,38 @@ public:
   int SecondsToGo() const { return FSecondsToGo; }
   void SetSecondsToGo(int Seconds) { FSecondsToGo = Seconds; }
   int ActivePauseCount() const { return FActivePauseCount; }
-  // "HH:NN:SS", "inaktiv", "wartet (...)", "Timer pausiert!" or "Timer ist aus!".
-  const QString& TimeToGoStr() const { return FTimeToGoStr; }
+  // The running countdown stands still because the user is away.
+  bool ShowsAway() const { return FIsRunning && FShowsAway; }
   // The countdown has ended and the prompter waits (HoldPrompter's reason).
   bool PrompterWaiting() const { return FSecondsToGo <= 0 && !FHoldReason.isEmpty(); }
+  QString HoldReason() const { return PrompterWaiting() ? FHoldReason : QString(); }
 
 signals:
   // Running, paused or off changed (or was confirmed by Start).
   void StateChanged();
-  // One second was counted, or the user was seen away: TimeToGoStr is new.
+  // One second was counted, or the user was seen away: the state is new.
   void Ticked();
   // The screen was locked while the prompter was up: the owner closes it; its
   // answer doesn't count.
   void PrompterWithdrawn();
-  // For the statistics: the countdown ended and the prompter is shown, and
-  // how it was answered ("Jetzt", or the snooze time in SecondsToGo).
+  // A catalogue's rotation moved on (its deck is part of the settings).
+  void RotationMoved();
+
+  // ---- for the statistics
+  // The countdown ended and the prompter is shown, and how it was answered.
   void PrompterShown(TExerciseType Kind);
-  void PrompterAnswered(TExerciseType Kind, bool Now, int SecondsToGo);
+  void PrompterAnswered(TExerciseType Kind, bool Now, int SnoozeSeconds);
+  // A due break is held back (full screen, do not disturb): once per break.
+  void BreakHeldBack(TExerciseType Kind, const QString& Reason);
+  // An exercise is on the screen (a following one replaces it), and the
+  // window is gone.
+  void ExerciseStarted(const TExercise& Exercise);
+  void ExerciseEnded(TStatsClose How);
   // A tick of the running countdown: the user at the PC, or seen away.
   void SecondCounted(bool Away);
+  // The screen was locked or the computer went to sleep (true), or the user
+  // is back: a period away of its own kind, from its true start.
+  void AwayChanged(bool Away, TStatsAwayKind Kind);
 
 private:
   bool UserAway() const;
@@ -132,26 +162,35 @@ private:
   // Follows the user's absences on every tick: true on the tick the user is
   // back from one of at least AwayBreakMinutes.
   bool BackFromBreak(bool Away);
+  // The kind whose turn it is.
+  TExerciseType DueKind() const;
   // The due kind counts as done, and the countdown starts again in full.
   void TakeAwayAsBreak();
-  bool HoldsPrompter(bool Away);
-  quint64 NowMs() const;
+  // Asks HoldPrompter when due; the first hold of a break goes out as BreakHeldBack.
+  bool HoldsPrompter();
   // ShowPrompter with the statistics' signals around it; a prompter withdrawn
   // by a lock counts as not answered.
-  bool Prompt(bool ActivePause);
+  bool Prompt(TExerciseType Kind);
+  // Shows one exercise with the statistics' signals around it.
+  void Show(TExercise& Exercise);
+  TExerciseList* Catalogue(TExerciseType Kind) const;
 
   TSchedulerSettings FSettings;
+  TCatalogues* FCatalogues = nullptr;
   QTimer* FTimer = nullptr;
   bool FStartUp = true;
   bool FIsRunning = false;
   int FSecondsToGo = 0;
   int FActivePauseCount = 0;
-  QString FTimeToGoStr;
+  bool FShowsAway = false;
   QString FHoldReason;
   int FHoldRecheck = 0;
-  std::optional<quint64> FAwaySince;  // when the current absence began (IdleClockMs)
+  bool FHeldBackTold = false;         // BreakHeldBack went out for the due break
+  std::optional<quint64> FAwaySince;  // when the current absence began (Clock().Ms())
+  std::optional<quint64> FAwayEnded;  // when a lock or sleep ended, before the next tick
   bool FAway = false;
+  TStatsAwayKind FAwayKind = TStatsAwayKind::Locked;
   bool FPrompting = false;
   bool FWithdrawn = false;
-  quint64 FHoldUntil = 0;  // MonotonicMs; 0: no wait
+  quint64 FHoldUntil = 0;  // Clock().Ms(); 0: no wait
 };

@@ -1,12 +1,14 @@
 #include "schedule/StatsRecorder.h"
 
 #include "schedule/BreakScheduler.h"
+#include "util/Clock.h"
 
 #include <QMap>
 #include <QPointer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -37,10 +39,11 @@ struct TStatsRecorder::TWorker {
   }
 };
 
-TStatsRecorder::TStatsRecorder(QString FileName, QObject* Parent) : QObject(Parent), FFileName(std::move(FileName))
-{
-  Now = [] { return QDateTime::currentDateTime(); };
+namespace {
+QDateTime ClockNow() { return Clock().Now(); }
 }
+
+TStatsRecorder::TStatsRecorder(QString FileName, QObject* Parent) : QObject(Parent), FFileName(std::move(FileName)) {}
 
 TStatsRecorder::~TStatsRecorder()
 {
@@ -63,8 +66,17 @@ void TStatsRecorder::Watch(TBreakScheduler& Scheduler)
 {
   connect(&Scheduler, &TBreakScheduler::PrompterShown, this, &TStatsRecorder::PrompterShown);
   connect(&Scheduler, &TBreakScheduler::PrompterAnswered, this, &TStatsRecorder::PrompterAnswered);
+  connect(&Scheduler, &TBreakScheduler::BreakHeldBack, this, [this](TExerciseType Kind) { HeldBack(Kind); });
+  connect(&Scheduler, &TBreakScheduler::ExerciseStarted, this, &TStatsRecorder::ExerciseStarted);
+  connect(&Scheduler, &TBreakScheduler::ExerciseEnded, this, &TStatsRecorder::ExerciseEnded);
   connect(&Scheduler, &TBreakScheduler::SecondCounted, this,
           [this, S = &Scheduler](bool Away) { SecondCounted(Away, S->Settings().IdleMinutes * 60); });
+  connect(&Scheduler, &TBreakScheduler::AwayChanged, this, [this](bool Away, TStatsAwayKind Kind) {
+    if (Away)
+      AwayStarted(Kind);
+    else
+      AwayEnded();
+  });
 }
 
 // ---------------------------------------------------------------- events
@@ -82,7 +94,7 @@ void TStatsRecorder::PrompterShown(TExerciseType Kind)
 {
   if (!FEnabled)
     return;
-  TStatsEvent E = Event(TStatsEventKind::PrompterShown, Now());
+  TStatsEvent E = Event(TStatsEventKind::PrompterShown, ClockNow());
   E.ExKind = Kind;
   Add(E);
 }
@@ -91,7 +103,7 @@ void TStatsRecorder::PrompterAnswered(TExerciseType Kind, bool NowChosen, int Sn
 {
   if (!FEnabled)
     return;
-  TStatsEvent E = Event(NowChosen ? TStatsEventKind::Now : TStatsEventKind::Snoozed, Now());
+  TStatsEvent E = Event(NowChosen ? TStatsEventKind::Now : TStatsEventKind::Snoozed, ClockNow());
   E.ExKind = Kind;
   if (!NowChosen)
     E.Value = (SnoozeSeconds + 59) / 60;
@@ -104,7 +116,7 @@ void TStatsRecorder::ExerciseStarted(const TExercise& Exercise)
   if (!FEnabled)
     return;
   ExerciseEnded(TStatsClose::Next);
-  FExerciseSince = Now();
+  FExerciseSince = ClockNow();
   TStatsEvent E = Event(TStatsEventKind::ExerciseStarted, FExerciseSince);
   E.ExKind = Exercise.ExerciseType();
   E.ExId = Exercise.ID();
@@ -119,7 +131,7 @@ void TStatsRecorder::ExerciseEnded(TStatsClose How)
   if (!FEnabled || !FHasExercise)
     return;
   FHasExercise = false;
-  const QDateTime At = Now();
+  const QDateTime At = ClockNow();
   TStatsEvent E = FExercise;
   const TStatsEvent Stamp = Event(TStatsEventKind::ExerciseClosed, At);
   E.At = Stamp.At;
@@ -140,12 +152,15 @@ void TStatsRecorder::SecondCounted(bool Away, int IdleSeconds)
     FTimedBreak = false;
   if (Away) {
     if (!FAway) {
+      // Seen idle beyond the limit: the absence began that long ago.
       FAway = true;
-      FAwaySince = Now().addSecs(-IdleSeconds);
+      FAwayKind = TStatsAwayKind::Idle;
+      FAwaySince = ClockNow().addSecs(-IdleSeconds);
     }
     return;
   }
-  EndAway();
+  if (FAwayKind == TStatsAwayKind::Idle)
+    EndAway();  // a lock or sleep ends when the scheduler says so
   // Counted plainly; the clock is asked once a minute (this runs every
   // second all day long).
   ++FPcCount;
@@ -160,7 +175,7 @@ void TStatsRecorder::StampPcSeconds()
 {
   // The minute's seconds go to the day it ends on: off by a minute at most.
   if (FPcCount > 0)
-    FPcSeconds[Now().date()] += FPcCount;
+    FPcSeconds[ClockNow().date()] += FPcCount;
   FPcCount = 0;
   FPcSinceStamp = 0;
 }
@@ -170,7 +185,26 @@ void TStatsRecorder::EndAway()
   if (!FAway)
     return;
   FAway = false;
-  AwayPeriod(TStatsAwayKind::Idle, FAwaySince, std::max<qint64>(0, FAwaySince.secsTo(Now())));
+  AwayPeriod(FAwayKind, FAwaySince, std::max<qint64>(0, FAwaySince.secsTo(ClockNow())));
+  FAwayKind = TStatsAwayKind::Idle;
+}
+
+void TStatsRecorder::AwayStarted(TStatsAwayKind Kind)
+{
+  if (!FEnabled)
+    return;
+  // Known the moment it happens: it starts now, not an idle limit ago.
+  EndAway();
+  FAway = true;
+  FAwayKind = Kind;
+  FAwaySince = ClockNow();
+}
+
+void TStatsRecorder::AwayEnded()
+{
+  if (!FEnabled || FAwayKind == TStatsAwayKind::Idle)
+    return;
+  EndAway();
 }
 
 void TStatsRecorder::AwayPeriod(TStatsAwayKind Kind, const QDateTime& Start, qint64 Seconds)
@@ -187,7 +221,7 @@ void TStatsRecorder::HeldBack(TExerciseType Kind)
 {
   if (!FEnabled)
     return;
-  TStatsEvent E = Event(TStatsEventKind::HeldBack, Now());
+  TStatsEvent E = Event(TStatsEventKind::HeldBack, ClockNow());
   E.ExKind = Kind;
   Add(E);
 }
@@ -255,7 +289,7 @@ void TStatsRecorder::Submit(bool Wait)
   FPcSinceWrite = 0;
   auto Done = std::make_shared<std::promise<void>>();
   std::future<void> Written = Done->get_future();
-  FWorker->Post([this, Done, Today = Now().date()](TStatsStore& Store) {
+  FWorker->Post([this, Done, Today = ClockNow().date()](TStatsStore& Store) {
     WriteBatch(Store, Today);
     Done->set_value();
   });
@@ -381,3 +415,7 @@ bool TStatsRecorder::Clear()
                            },
                            false);
 }
+
+// The figures count the catalogue's exercise types under these numbers.
+static_assert(int(TStatsExKind::ActivePause) == etActivePause && int(TStatsExKind::EyeRelaxing) == etEyeRelaxing &&
+              int(TStatsExKind::Redizarud) == etRedizarud && int(TStatsExKind::FitnessTip) == etFitnessTip);

@@ -1,7 +1,9 @@
 #pragma once
-// Records the break cycle for the statistics: the scheduler's prompts and
-// answers, the exercises shown, the time at the PC and the periods away.
-// Events are timestamped here and handed to a worker thread that writes
+// Records the break cycle for the statistics. Everything comes from the
+// break scheduler's signals (Watch): its prompts and answers, the breaks held
+// back, the exercises shown and how they ended, the time at the PC and the
+// periods away (idle, locked, asleep). Events are timestamped here, with the
+// program's clock (util/Clock.h), and handed to a worker thread that writes
 // them into the statistics file, so the user interface never waits for the
 // disk; the thread and the database driver are only started with the first
 // write (or the first look at the figures). Flush() (with the settings, at
@@ -14,7 +16,6 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
-#include <functional>
 #include <memory>
 
 class TBreakScheduler;
@@ -33,14 +34,11 @@ public:
   // Writes what is pending and ends the worker.
   ~TStatsRecorder() override;
 
-  // The clock; tests put their own.
-  std::function<QDateTime()> Now;
-
   // Off (the administrator's choice): nothing is recorded, nothing opened.
   void SetEnabled(bool Enabled) { FEnabled = Enabled; }
   bool Enabled() const { return FEnabled; }
 
-  // Follows the scheduler's prompts, answers and counted seconds.
+  // Follows the scheduler's break cycle: the one road of the events below.
   void Watch(TBreakScheduler& Scheduler);
 
   // ---- events
@@ -54,10 +52,14 @@ public:
   // One second of the countdown: the user at the PC, or seen away (then
   // already for IdleSeconds).
   void SecondCounted(bool Away, int IdleSeconds);
-  // A period away that someone else measured (screen locked, asleep).
+  // The screen was locked or the computer went to sleep: a period away of
+  // that kind begins now (an idle one before it ends here); it ends with
+  // AwayEnded.
+  void AwayStarted(TStatsAwayKind Kind);
+  void AwayEnded();
+  // A period away that someone else measured.
   void AwayPeriod(TStatsAwayKind Kind, const QDateTime& Start, qint64 Seconds);
-  // A due break that was held back (full screen, do not disturb): nothing
-  // holds breaks back yet; this is where that will be recorded.
+  // A due break that was held back (full screen, do not disturb).
   void HeldBack(TExerciseType Kind);
 
   // ---- the file
@@ -104,6 +106,7 @@ private:
   QDateTime FExerciseSince;
   // away
   bool FAway = false;
+  TStatsAwayKind FAwayKind = TStatsAwayKind::Idle;
   QDateTime FAwaySince;
   // waiting for the next hand-over to the worker
   QList<TStatsEvent> FEvents;

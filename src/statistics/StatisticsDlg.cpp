@@ -40,10 +40,10 @@ const QList<TFigure>& Figures()
       {"Gemachte Pausen", [](const TStatsDay& D) { return Num(D.Taken); }},
       {"Übersprungene Pausen", [](const TStatsDay& D) { return Num(D.Skipped); }},
       {"Verschobene Pausen", [](const TStatsDay& D) { return Num(D.Snoozed); }},
-      {"Aktivpausen", [](const TStatsDay& D) { return Num(D.ByKind[1]); }},
-      {"Augenrelaxings", [](const TStatsDay& D) { return Num(D.ByKind[2]); }},
-      {"Redizaruds", [](const TStatsDay& D) { return Num(D.ByKind[3]); }},
-      {"Fitnesstipps", [](const TStatsDay& D) { return Num(D.ByKind[4]); }},
+      {"Aktivpausen", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::ActivePause)); }},
+      {"Augenrelaxings", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::EyeRelaxing)); }},
+      {"Redizaruds", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::Redizarud)); }},
+      {"Fitnesstipps", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::FitnessTip)); }},
       {"Natürliche Pausen", [](const TStatsDay& D) { return Num(D.NaturalBreaks); }},
       {"Zeit am PC", [](const TStatsDay& D) { return TStatisticsDlg::DurationText(D.PcSeconds); }},
   };
@@ -319,8 +319,9 @@ QByteArray TStatisticsDlg::CsvText(const QList<TStatsDay>& Days)
       "Redizaruds;Fitnesstipps;Natürliche Pausen;Stunden weg;Stunden am PC\r\n");
   for (const TStatsDay& D : Days) {
     QStringList Fields{German.toString(D.Day, QStringLiteral("dd.MM.yyyy"))};
-    for (int Value : {D.Offered, D.Taken, D.Skipped, D.Snoozed, D.ByKind[1], D.ByKind[2], D.ByKind[3], D.ByKind[4],
-                      D.NaturalBreaks})
+    for (int Value : {D.Offered, D.Taken, D.Skipped, D.Snoozed, D.Started(TStatsExKind::ActivePause),
+                      D.Started(TStatsExKind::EyeRelaxing), D.Started(TStatsExKind::Redizarud),
+                      D.Started(TStatsExKind::FitnessTip), D.NaturalBreaks})
       Fields << Num(Value);
     // Decimal comma, no thousands separator: what a German spreadsheet reads as a number.
     for (qint64 Seconds : {D.AwaySeconds, D.PcSeconds})

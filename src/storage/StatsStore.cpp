@@ -297,6 +297,15 @@ bool TStatsStore::WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<
   return true;
 }
 
+QString TStatsStore::TakenRule(bool Taken)
+{
+  return QStringLiteral("(kind = %1 AND timed = 1 AND how <> %2 AND value %3 %4)")
+      .arg(int(TStatsEventKind::ExerciseClosed))
+      .arg(int(TStatsClose::Next))
+      .arg(Taken ? QStringLiteral(">=") : QStringLiteral("<"))
+      .arg(TStatsDay::kTakenSeconds);
+}
+
 QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
 {
   QList<TStatsDay> Result;
@@ -308,16 +317,17 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
   Reset();
   if (Result.isEmpty() || !Connect())
     return Result;
-  const QString Taken = QString::number(TStatsDay::kTakenSeconds);
+  auto Is = [](TStatsEventKind Kind) { return QStringLiteral("kind = %1").arg(int(Kind)); };
+  QStringList Sums{QStringLiteral("SUM(%1)").arg(Is(TStatsEventKind::PrompterShown)),
+                   QStringLiteral("SUM(%1)").arg(Is(TStatsEventKind::Snoozed)),
+                   QStringLiteral("SUM(%1)").arg(TakenRule(true)), QStringLiteral("SUM(%1)").arg(TakenRule(false))};
+  for (TStatsExKind Kind : kStatsExKinds)
+    Sums << QStringLiteral("SUM(%1 AND ex_kind = %2)").arg(Is(TStatsEventKind::ExerciseStarted)).arg(int(Kind));
+  Sums << QStringLiteral("SUM(%1)").arg(Is(TStatsEventKind::Away))
+       << QStringLiteral("SUM(CASE WHEN %1 THEN value ELSE 0 END)").arg(Is(TStatsEventKind::Away));
   QSqlQuery Query(QSqlDatabase::database(FConnection, false));
-  Query.prepare(
-      QStringLiteral("SELECT day, SUM(kind = 1), SUM(kind = 3),"
-                     " SUM(kind = 5 AND timed = 1 AND how <> 1 AND value >= %1),"
-                     " SUM(kind = 5 AND timed = 1 AND how <> 1 AND value < %1),"
-                     " SUM(kind = 4 AND ex_kind = 1), SUM(kind = 4 AND ex_kind = 2), SUM(kind = 4 AND ex_kind = 3),"
-                     " SUM(kind = 4 AND ex_kind = 4), SUM(kind = 6), SUM(CASE WHEN kind = 6 THEN value ELSE 0 END)"
-                     " FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
-          .arg(Taken));
+  Query.prepare(QStringLiteral("SELECT day, %1 FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
+                    .arg(Sums.join(QStringLiteral(", "))));
   Query.bindValue(0, DayNumber(First));
   Query.bindValue(1, DayNumber(Last));
   if (!Query.exec()) {
@@ -334,10 +344,11 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
     D.Snoozed = Query.value(2).toInt();
     D.Taken = Query.value(3).toInt();
     D.Skipped = Query.value(4).toInt();
-    for (int K = 1; K <= 4; ++K)
-      D.ByKind[K] = Query.value(4 + K).toInt();
-    D.NaturalBreaks = Query.value(9).toInt();
-    D.AwaySeconds = Query.value(10).toLongLong();
+    int Column = 5;
+    for (TStatsExKind Kind : kStatsExKinds)
+      D.ByKind[int(Kind)] = Query.value(Column++).toInt();
+    D.NaturalBreaks = Query.value(Column++).toInt();
+    D.AwaySeconds = Query.value(Column).toLongLong();
   }
   QSqlQuery Pc(QSqlDatabase::database(FConnection, false));
   Pc.prepare(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"));

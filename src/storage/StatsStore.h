@@ -25,6 +25,11 @@ enum class TStatsEventKind : int {
 enum class TStatsClose : int { Closed = 0, Next = 1, Escape = 2 };
 // Why the user was away.
 enum class TStatsAwayKind : int { Idle = 0, Locked = 1, Asleep = 2 };
+// The kinds of exercise the figures count, with the numbers of the
+// catalogue's exercise types (the file stores those numbers).
+enum class TStatsExKind : int { ActivePause = 1, EyeRelaxing = 2, Redizarud = 3, FitnessTip = 4 };
+inline constexpr TStatsExKind kStatsExKinds[] = {TStatsExKind::ActivePause, TStatsExKind::EyeRelaxing,
+                                                 TStatsExKind::Redizarud, TStatsExKind::FitnessTip};
 
 struct TStatsEvent {
   qint64 At = 0;  // seconds since 1970 (UTC)
@@ -41,8 +46,8 @@ struct TStatsEvent {
 struct TStatsDay {
   QDate Day;
   int Offered = 0;        // prompters shown
-  int Taken = 0;          // timed exercises done (on screen at least kTakenSeconds)
-  int Skipped = 0;        // timed exercises closed before that
+  int Taken = 0;          // timed breaks taken (see TStatsStore::TakenRule)
+  int Skipped = 0;        // timed breaks closed before that
   int Snoozed = 0;        // prompters answered with a later time
   int ByKind[5] = {};     // exercises started, indexed by TExerciseType
   int NaturalBreaks = 0;  // away periods
@@ -50,7 +55,14 @@ struct TStatsDay {
   qint64 PcSeconds = 0;  // counted working time
 
   static constexpr int kTakenSeconds = 10;
-  int Exercises() const { return ByKind[1] + ByKind[2] + ByKind[3] + ByKind[4]; }
+  int Started(TStatsExKind Kind) const { return ByKind[int(Kind)]; }
+  int Exercises() const
+  {
+    int Sum = 0;
+    for (TStatsExKind Kind : kStatsExKinds)
+      Sum += Started(Kind);
+    return Sum;
+  }
   TStatsDay& operator+=(const TStatsDay& D)
   {
     Offered += D.Offered;
@@ -101,6 +113,11 @@ public:
   bool Prune(const QDate& Today);
   // Deletes every figure.
   bool Clear();
+  // The rule for a timed break, as an SQL condition on the events: the
+  // exercise after "Jetzt" left the screen otherwise than by "Überspringen"
+  // (the next one then counts), and was on the screen at least
+  // TStatsDay::kTakenSeconds (Taken true) or less (false: skipped).
+  static QString TakenRule(bool Taken);
 
   TStatus Status() const { return FStatus; }
   // The German text for the user about the last failure; empty when none.

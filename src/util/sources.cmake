@@ -1,6 +1,7 @@
 target_sources(mvt_core PRIVATE
   util/VYTypes.h util/VYTypes.cpp
   util/VYMessages.h util/VYMessages.cpp
+  util/Clock.h util/Clock.cpp
   util/Persistent.h util/Persistent.cpp
   util/VYUtil.h
   util/VYUtilPath.cpp

@@ -7,6 +7,8 @@
 //       do-not-disturb source; prints "waiting (...)" while the prompter waits and
 //       "prompter" when it would show, then ends; "own" first shows a full-screen
 //       window of its own
+#include "common/Fakes.h"
+#include "controls/CountdownText.h"
 #include "platform/DoNotDisturb.h"
 #include "schedule/BreakScheduler.h"
 
@@ -76,22 +78,22 @@ int Countdown(int Seconds, bool OwnFullScreen)
     Own.showFullScreen();
   }
   TDesktopDoNotDisturb Desktop;
+  TTimedCatalogues Catalogues;
   TBreakScheduler S;
-  S.HasTimed = [](TExerciseType) { return true; };
+  S.SetCatalogues(&Catalogues);
   S.IdleLongerThan = [](quint32) { return false; };
   S.HoldPrompter = [&Desktop] { return Desktop.Reason(); };
   QElapsedTimer Clock;
-  S.ShowPrompter = [&](bool, int& Snooze) {
+  S.ShowPrompter = [&](TExerciseType) {
     Say(QStringLiteral("prompter after %1 s").arg(Clock.elapsed() / 1000));
-    Snooze = 60 * 60;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    return false;
+    return TPrompterAnswer{false, 60 * 60};
   };
   QString Last;
   QObject::connect(&S, &TBreakScheduler::Ticked, [&] {
-    if (S.TimeToGoStr() != Last && S.PrompterWaiting())
-      Say(S.TimeToGoStr());
-    Last = S.TimeToGoStr();
+    if (CountdownText(S) != Last && S.PrompterWaiting())
+      Say(CountdownText(S));
+    Last = CountdownText(S);
   });
   S.SetInterval(15);
   S.EndStartUp();

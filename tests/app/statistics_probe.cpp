@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
   TMainDlg* Main = nullptr;
   DefaultMainDlgHooks().ShowExerciseWindow = [&](TExercise* E, TSettings& S, TExerciseList* Sound,
                                                  const TGetExerciseEvent& Next) {
-    ShowExercisesDlg(E, S, Sound, Next);
+    const TStatsClose How = ShowExercisesDlg(E, S, Sound, Next);
     QTimer::singleShot(200, [&] {
       Main->acStatisticsExecute();
       QWidget* Window = Main->StatisticsWindow();
@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
       if (!Shot.isEmpty())
         QTimer::singleShot(500, [Window, Shot] { Window->grab().save(Shot); });
     });
+    return How;
   };
   {
     TMainDlg Dlg;
@@ -61,7 +62,7 @@ int main(int argc, char* argv[])
       });
       return App.exec();
     }
-    Dlg.StartTimer(true);
+    Dlg.Scheduler().Start(true);
     Dlg.Scheduler().SetSecondsToGo(3);
     App.exec();
   }

@@ -2,6 +2,7 @@
 // time comes from a fake, the prompter and the exercise window are recorders.
 // The scheduler's own rules are tested in tests/schedule.
 #include "app/MainDlg.h"
+#include "common/Fakes.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "controls/UpDown.h"
@@ -57,19 +58,18 @@ protected:
     SetAppDirForTesting(FProgram.Path());
     SetIdleTimeProvider(&Idle);
     TMainDlgHooks& H = DefaultMainDlgHooks();
-    H.ShowPrompter = [this](bool ActivePause, int& Seconds) {
+    H.ShowPrompter = [this](bool ActivePause) {
       Prompts.append(ActivePause);
-      if (SnoozeMinutes > 0) {
-        Seconds = SnoozeMinutes * 60;
-        return false;
-      }
-      return true;
+      if (SnoozeMinutes > 0)
+        return TPrompterAnswer{false, SnoozeMinutes * 60};
+      return TPrompterAnswer{true, 0};
     };
     H.ShowExerciseWindow = [this](TExercise* E, TSettings&, TExerciseList* Sound, const TGetExerciseEvent& Next) {
       Shown.append(E->ExerciseType());
       SoundSources.append(Sound);
       if (OnExercise)
         OnExercise(E, Next);
+      return TStatsClose::Closed;
     };
   }
   void TearDown() override
@@ -85,7 +85,7 @@ protected:
   {
     Dlg = std::make_unique<TMainDlg>();
     Dlg->SetTitle();
-    Dlg->StartTimer(true);
+    Dlg->Scheduler().Start(true);
     return *Dlg;
   }
   void WriteSettings(const QString& Text)
@@ -99,7 +99,7 @@ protected:
   void Ticks(int N)
   {
     for (int I = 0; I < N; ++I)
-      Dlg->TimerTimer();
+      Dlg->Scheduler().Tick();
   }
   void SetChecked(int Page, bool Checked)
   {
@@ -135,21 +135,21 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
       {"running, user away",
        [this](TMainDlg& D) {
          Idle.SetIdleSeconds(21 * 60);
-         D.TimerTimer();
+         D.Scheduler().Tick();
        },
        "inaktiv", "Pause", true, ""},
-      {"running, screen locked", [](TMainDlg& D) { D.SetAway(true); }, "inaktiv", "Pause", true, ""},
+      {"running, screen locked", [](TMainDlg& D) { D.Scheduler().SetAway(true); }, "inaktiv", "Pause", true, ""},
       {"running after \"30 min\"",
        [this](TMainDlg& D) {
          SnoozeMinutes = 30;
          D.Scheduler().SetSecondsToGo(1);
-         D.TimerTimer();
+         D.Scheduler().Tick();
        },
        "00:29:59", "Pause", true, ""},
       {"running after \"Jetzt\"",
        [](TMainDlg& D) {
          D.Scheduler().SetSecondsToGo(1);
-         D.TimerTimer();
+         D.Scheduler().Tick();
        },
        "00:14:59", "Pause", true, ""},
       {"paused", [](TMainDlg& D) { D.acTogglePauseExecute(); }, "Timer pausiert!", "Weiter", true, "#ffff00"},
@@ -192,16 +192,16 @@ TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
   bool PrompterWasUp = false;
   QTimer::singleShot(300, &D, [&] {
     PrompterWasUp = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget()) != nullptr;
-    D.SetAway(true);
+    D.Scheduler().SetAway(true);
   });
   D.Scheduler().SetSecondsToGo(1);
-  D.TimerTimer();  // returns once the prompter is gone
+  D.Scheduler().Tick();  // returns once the prompter is gone
   EXPECT_TRUE(PrompterWasUp);
   EXPECT_TRUE(Shown.isEmpty());
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 0) << "asked again after the return";
   EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
-  D.SetAway(false);
-  D.TimerTimer();
+  D.Scheduler().SetAway(false);
+  D.Scheduler().Tick();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
 }
 
@@ -508,9 +508,9 @@ TEST_F(MainDlgTest, CountdownRepaintsItsDigitsAndIsReadOut)
 {
   TMainDlg& D = Create();
   D.show();
-  D.TimerTimer();
+  D.Scheduler().Tick();
   const QString Before = D.lCountDown->text();
-  D.TimerTimer();
+  D.Scheduler().Tick();
   ASSERT_NE(D.lCountDown->text(), Before);
   const QFontMetrics FM(D.lCountDown->font());
   EXPECT_LE(D.lCountDown->LastUpdate().width(), FM.horizontalAdvance(QStringLiteral("00")) + 4);

@@ -2,6 +2,7 @@
 // the chart is loaded at start; a break cycle ends up in the file and in
 // the window (the real module); the administrator can switch it all off.
 #include "app/MainDlg.h"
+#include "common/Fakes.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "platform/IdleTime.h"
@@ -41,12 +42,13 @@ protected:
     SetIdleTimeProvider(&Idle);
     SetStatisticsModulePath(QStringLiteral(MVT_STATISTICS_MODULE));
     TMainDlgHooks& H = DefaultMainDlgHooks();
-    H.ShowPrompter = [](bool, int&) { return true; };
+    H.ShowPrompter = [](bool) { return TPrompterAnswer{true, 0}; };
     H.ShowExerciseWindow = [this](TExercise*, TSettings&, TExerciseList*, const TGetExerciseEvent& Next) {
-      Clock = Clock.addSecs(4);
+      Clock.AdvanceSeconds(4);
       TExercise* Other = nullptr;
       Next(nullptr, etActivePause, Other);  // "Überspringen >"
-      Clock = Clock.addSecs(70);
+      Clock.AdvanceSeconds(70);
+      return TStatsClose::Closed;
     };
   }
   void TearDown() override
@@ -61,22 +63,21 @@ protected:
   TMainDlg& Create()
   {
     Dlg = std::make_unique<TMainDlg>();
-    Dlg->Stats().Now = [this] { return Clock; };
     Dlg->SetTitle();
-    Dlg->StartTimer(true);
+    Dlg->Scheduler().Start(true);
     return *Dlg;
   }
   // The countdown runs out once: prompter, "Jetzt", an exercise, skipped to the next, closed.
   void OneBreak()
   {
     Dlg->Scheduler().SetSecondsToGo(1);
-    Clock = Clock.addSecs(1);
-    Dlg->TimerTimer();
+    Clock.AdvanceSeconds(1);
+    Dlg->Scheduler().Tick();
   }
 
   TTempDir FProgram;
   TFakeIdleTime Idle;
-  QDateTime Clock{QDate(2026, 3, 10), QTime(9, 0)};
+  TFakeClock Clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
   std::unique_ptr<TMainDlg> Dlg;
 };
 }
@@ -166,5 +167,5 @@ TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
   ASSERT_EQ(Notices.size(), 1);
   EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
   EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("Statistik.sqlite.defekt-*")}).size(), 1);
-  EXPECT_EQ(Dlg->Stats().Days(Clock.date(), Clock.date()).value(0).Offered, 2);
+  EXPECT_EQ(Dlg->Stats().Days(Clock.Now().date(), Clock.Now().date()).value(0).Offered, 2);
 }

@@ -8,6 +8,7 @@
 // With MVT_SHOT_DIR set, every window is saved there as a picture.
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
+#include "common/Fakes.h"
 #include "common/TempDir.h"
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
@@ -293,7 +294,7 @@ protected:
                        [I](QWidget* W) {
                          auto* D = static_cast<TMainDlg*>(W);
                          D->SetTitle();
-                         D->StartTimer(true);
+                         D->Scheduler().Start(true);
                          if (I == TMainDlg::piTimer)
                            D->acTogglePauseExecute();  // the longest countdown text
                          D->ColorTabs->SetActivePageIndexFromPageControl(I);

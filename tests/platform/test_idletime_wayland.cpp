@@ -3,6 +3,8 @@
 // idle time, input ends it, and the break scheduler stands still meanwhile.
 // Input comes from a virtual keyboard (wtype) where the compositor offers
 // one, else from KDE's fake-input protocol.
+#include "common/Fakes.h"
+#include "controls/CountdownText.h"
 #include "platform/IdleTime.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/WaylandIdleTime.h"
@@ -135,8 +137,9 @@ TEST(WaylandIdleTime, TheCountdownShowsInactiveAfterTheLimitAndRunsAgainAfterInp
   ASSERT_TRUE(P.Available());
   SetIdleTimeProvider(&P);
   const auto Restore = qScopeGuard([] { SetIdleTimeProvider(nullptr); });
+  TTimedCatalogues Catalogues;
   TBreakScheduler S;
-  S.HasTimed = [](TExerciseType) { return true; };
+  S.SetCatalogues(&Catalogues);
   // The desktop's idle time as the program asks for it, with the limit's
   // minutes read as seconds: an idle limit of 2 "minutes" is passed after 2 s.
   S.IdleLongerThan = [](quint32 LimitSeconds) { return UserIdleLongerThan(LimitSeconds / 60); };
@@ -149,17 +152,17 @@ TEST(WaylandIdleTime, TheCountdownShowsInactiveAfterTheLimitAndRunsAgainAfterInp
   S.PauseIntern();  // the test ticks itself
   ASSERT_EQ(S.SecondsToGo(), 15 * 60 - 1);
   S.Tick();
-  EXPECT_EQ(S.TimeToGoStr(), QStringLiteral("00:14:58"));
+  EXPECT_EQ(CountdownText(S), QStringLiteral("00:14:58"));
 
   // The program waits for events meanwhile, and so reads the idle notice.
   QTest::qWait(3500);
   S.Tick();
   S.Tick();
-  EXPECT_EQ(S.TimeToGoStr(), QStringLiteral("inaktiv"));
+  EXPECT_EQ(CountdownText(S), QStringLiteral("inaktiv"));
   EXPECT_EQ(S.SecondsToGo(), 15 * 60 - 2);
 
   UserInput();
   ASSERT_TRUE(WaitFor(P, [](quint64 MS) { return MS == 0; }));
   S.Tick();
-  EXPECT_EQ(S.TimeToGoStr(), QStringLiteral("00:14:57"));
+  EXPECT_EQ(CountdownText(S), QStringLiteral("00:14:57"));
 }

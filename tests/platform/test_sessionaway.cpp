@@ -121,11 +121,12 @@ TEST_F(SessionAwayTest, SleepLockAndScreenSaverAreTimeAwayUntilTheLastEnds)
     std::function<void()> Signal;
     bool Away;
     QList<bool> Changes;
+    bool Asleep = false;  // the kind of the absence
   } const Cases[] = {
-      {"the computer goes to sleep", [] { Sleep(true); }, true, {true}},
+      {"the computer goes to sleep", [] { Sleep(true); }, true, {true}, true},
       {"and wakes up", [] { Sleep(false); }, false, {false}},
       {"the session is locked", [] { Lock(true); }, true, {true}},
-      {"sleeping while locked: no news", [] { Sleep(true); }, true, {}},
+      {"sleeping while locked: no news, still a lock", [] { Sleep(true); }, true, {}},
       {"awake, still locked", [] { Sleep(false); }, true, {}},
       {"unlocked", [] { Lock(false); }, false, {false}},
       {"the screen saver starts", [] { Saver(true); }, true, {true}},
@@ -137,6 +138,7 @@ TEST_F(SessionAwayTest, SleepLockAndScreenSaverAreTimeAwayUntilTheLastEnds)
     C.Signal();
     QTest::qWait(200);  // a local bus delivers within milliseconds
     EXPECT_EQ(W.Away(), C.Away);
+    EXPECT_EQ(W.Asleep(), C.Asleep);
     EXPECT_EQ(Changes, C.Changes);
   }
 }

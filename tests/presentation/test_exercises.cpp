@@ -493,25 +493,38 @@ TEST_F(ExercisesDlgTest, WithoutEngineSetUpAtStartThePageIsNotLoaded)
 TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
 {
   auto Ex = MakeExercise(Page(QStringLiteral("a.htm")), etActivePause);
-  for (bool FromView : {false, true}) {
+  enum TPath { pKey, pView, pButton };
+  struct {
+    const char* Path;
+    TPath How;
+    TStatsClose Reported;  // for the statistics
+  } const Cases[] = {
+      {"Escape on the focused control", pKey, TStatsClose::Escape},
+      {"Escape in the browser view", pView, TStatsClose::Escape},
+      {"the close button", pButton, TStatsClose::Closed},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Path);
     TExercisesDlg Dlg;
     Dlg.SetExercise(Ex.get());
     QTimer::singleShot(0, [&] {
-      if (FromView) {
+      if (C.How == pView) {
         ASSERT_NE(Dlg.Chrome(), nullptr);
         Dlg.Chrome()->OnPreKeyEvent(0x41);  // 'A' leaves the window open
         EXPECT_TRUE(Dlg.isVisible());
         Dlg.Chrome()->OnPreKeyEvent(27);
-      } else {
+      } else if (C.How == pKey) {
         QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &Dlg, &Esc);
+      } else {
+        Dlg.btnCloseClick();
       }
     });
     QTimer::singleShot(5000, &Dlg, &QDialog::reject);  // a safety net, not the path under test
     QElapsedTimer T;
     T.start();
-    Dlg.Execute();
-    EXPECT_LT(T.elapsed(), 4000) << FromView;
+    EXPECT_EQ(Dlg.Execute(), C.Reported);
+    EXPECT_LT(T.elapsed(), 4000);
     EXPECT_FALSE(Dlg.isVisible());
   }
 }

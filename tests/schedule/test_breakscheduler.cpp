@@ -1,6 +1,9 @@
 // The break scheduler's rules, one table per rule: ticks are called directly,
-// the user's idle time and the kinds with timed exercises are set by the test,
-// the prompter and the exercise are recorders.
+// the user's idle time, the clock and the catalogues' active exercises are
+// set by the test, the prompter and the exercise are recorders. The texts are
+// the ones the main window shows for the scheduler's state.
+#include "common/Fakes.h"
+#include "controls/CountdownText.h"
 #include "platform/IdleTime.h"
 #include "schedule/BreakScheduler.h"
 
@@ -16,24 +19,32 @@ protected:
   // A scheduler as the main window sets it up at start.
   void Make(int Interval = 15, int Idle = 5, int EyeAfter = 2, bool Active = true)
   {
+    S.reset();
+    // One exercise of each timed kind, active as the test says.
+    Catalogues = std::make_unique<TCatalogues>();
+    for (TExerciseList* List : {&Catalogues->ActivePause, &Catalogues->EyeRelaxing}) {
+      auto E = std::make_unique<TExercise>();
+      E->SetExerciseType(List == &Catalogues->ActivePause ? etActivePause : etEyeRelaxing);
+      E->SetID(QStringLiteral("Übung %1").arg(int(E->ExerciseType())));
+      List->Add(std::move(E));
+    }
+    SetTimed(etActivePause, ActivePauses);
+    SetTimed(etEyeRelaxing, EyeRelaxings);
+    if (!CatalogueYields)  // the deck's next entry has no exercise
+      Catalogues->ActivePause.OrderAdd(QStringLiteral("gelöscht"));
     S = std::make_unique<TBreakScheduler>();
-    S->HasTimed = [this](TExerciseType Kind) { return Kind == etActivePause ? ActivePauses : EyeRelaxings; };
+    S->SetCatalogues(Catalogues.get());
     S->IdleLongerThan = [this](quint32 Limit) { return IdleSeconds > Limit; };
-    S->MonotonicMs = [this] { return ClockMs; };
     QObject::connect(S.get(), &TBreakScheduler::PrompterWithdrawn, [this] { ++Withdrawn; });
-    S->ShowPrompter = [this](bool ActivePause, int& SecondsToGo) {
-      Prompts.append(ActivePause ? etActivePause : etEyeRelaxing);
+    S->ShowPrompter = [this](TExerciseType Kind) {
+      Prompts.append(Kind);
       if (SnoozeMinutes.isEmpty())
-        return true;
-      SecondsToGo = SnoozeMinutes.takeFirst() * 60;
-      return false;
+        return TPrompterAnswer{true, 0};
+      return TPrompterAnswer{false, SnoozeMinutes.takeFirst() * 60};
     };
-    S->PlayExercise = [this](TExerciseType Kind) {
-      if (!CatalogueYields)
-        return false;
-      Played.append(Kind);
-      S->ResetSecondsToGo();
-      return true;
+    S->ShowExercise = [this](TExercise& Exercise) {
+      Played.append(Exercise.ExerciseType());
+      return TStatsClose::Closed;
     };
     S->SetInterval(Interval);
     S->SetIdleMinutes(Idle);
@@ -46,6 +57,12 @@ protected:
     for (int I = 0; I < N; ++I)
       S->Tick();
   }
+  // Checks or unchecks the kind's exercise.
+  void SetTimed(TExerciseType Kind, bool Timed)
+  {
+    (Kind == etActivePause ? Catalogues->ActivePause : Catalogues->EyeRelaxing)[0]->SetActive(Timed);
+  }
+  QString Shown() const { return CountdownText(*S); }
   // Lets the countdown run out once.
   void RunOut()
   {
@@ -53,10 +70,11 @@ protected:
     S->Tick();
   }
 
+  TFakeClock Clock;
+  std::unique_ptr<TCatalogues> Catalogues;
   std::unique_ptr<TBreakScheduler> S;
   bool ActivePauses = true, EyeRelaxings = true, CatalogueYields = true;
   quint32 IdleSeconds = 0;
-  quint64 ClockMs = 5000;  // the monotonic clock
   int Withdrawn = 0;
   QList<int> SnoozeMinutes;  // the prompter's answers; empty: "Jetzt"
   QList<TExerciseType> Prompts, Played;
@@ -92,7 +110,7 @@ TEST_F(BreakSchedulerTest, Countdown)
     S->SetAway(C.Away);
     Ticks(C.TicksAfterStart);
     EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
-    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Shown(), QString::fromUtf8(C.Shown));
     EXPECT_EQ(Prompts.size(), C.Prompts);
     EXPECT_TRUE(S->Pulsing());
   }
@@ -168,14 +186,14 @@ TEST_F(BreakSchedulerTest, PromptsAndTheirAnswers)
     if (!C.CatalogueYields)
       SnoozeMinutes.clear();
     Make();
+    CatalogueYields = true;
     S->Start(true);
     if (!C.CatalogueYields)  // "Jetzt" first, then put off
-      S->ShowPrompter = [this, First = true](bool, int& Seconds) mutable {
+      S->ShowPrompter = [this, First = true](TExerciseType) mutable {
         Prompts.append(etActivePause);
         if (std::exchange(First, false))
-          return true;
-        Seconds = 5 * 60;
-        return false;
+          return TPrompterAnswer{true, 0};
+        return TPrompterAnswer{false, 5 * 60};
       };
     RunOut();
     EXPECT_EQ(Prompts.size(), C.Prompts);
@@ -211,7 +229,7 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
          S->SetAway(true);
          S->SetAway(false);
          RunOut();
-         ClockMs += 59'999;
+         Clock.Advance(59'999);
          Ticks(59);
        },
        0,
@@ -223,7 +241,7 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
          S->SetAway(true);
          S->SetAway(false);
          RunOut();
-         ClockMs += 60'000;
+         Clock.Advance(60'000);
          Ticks(1);
        },
        1,
@@ -233,17 +251,17 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
       {"locked while the prompter is up: withdrawn, its answer ignored, asked again after the return",
        [this] {
          auto Prompter = S->ShowPrompter;
-         S->ShowPrompter = [this, Prompter, First = true](bool ActivePause, int& Seconds) mutable {
+         S->ShowPrompter = [this, Prompter, First = true](TExerciseType Kind) mutable {
            if (std::exchange(First, false))
              S->SetAway(true);  // the screen locks; the user had no chance to answer
-           return Prompter(ActivePause, Seconds);
+           return Prompter(Kind);
          };
          RunOut();
          EXPECT_EQ(S->SecondsToGo(), 0);
-         EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+         EXPECT_EQ(Shown(), QStringLiteral("inaktiv"));
          S->SetAway(false);
          Ticks(30);
-         ClockMs += 60'000;
+         Clock.Advance(60'000);
          Ticks(1);
        },
        2,
@@ -252,7 +270,7 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
        "00:14:59"},
       {"the clock jumps by hours (a long sleep): one tick is one second",
        [this] {
-         ClockMs += 5ull * 3600 * 1000;
+         Clock.Advance(5ull * 3600 * 1000);
          Ticks(1);
        },
        0,
@@ -264,7 +282,7 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
          S->SetAway(true);
          Ticks(100);
          S->SetAway(false);
-         ClockMs += 8ull * 3600 * 1000;
+         Clock.Advance(8ull * 3600 * 1000);
          Ticks(2);
        },
        0,
@@ -283,7 +301,7 @@ TEST_F(BreakSchedulerTest, LockSleepAndTheClock)
     EXPECT_EQ(Prompts.size(), C.Prompts);
     EXPECT_EQ(Played, C.Played);
     EXPECT_EQ(Withdrawn, C.Withdrawn);
-    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Shown(), QString::fromUtf8(C.Shown));
     EXPECT_TRUE(S->Pulsing());
   }
 }
@@ -332,18 +350,19 @@ TEST_F(BreakSchedulerTest, StatesAndTransitions)
     if (C.Then)
       C.Then(*S);
     EXPECT_EQ(S->State(), C.State);
-    EXPECT_EQ(S->TimeToGoStr(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Shown(), QString::fromUtf8(C.Shown));
     EXPECT_EQ(S->Pulsing(), C.Pulsing);
   }
 }
 
 TEST_F(BreakSchedulerTest, ResumingWithNothingCheckedIsRefused)
 {
-  ActivePauses = EyeRelaxings = false;
+  SetTimed(etActivePause, false);
+  SetTimed(etEyeRelaxing, false);
   S->Start(true);
   EXPECT_FALSE(S->TogglePause());
   EXPECT_EQ(S->State(), TBreakScheduler::ssPaused);
-  EyeRelaxings = true;  // checking again doesn't resume by itself
+  SetTimed(etEyeRelaxing, true);  // checking again doesn't resume by itself
   EXPECT_EQ(S->State(), TBreakScheduler::ssPaused);
   EXPECT_TRUE(S->TogglePause());
   EXPECT_EQ(S->State(), TBreakScheduler::ssRunning);
@@ -352,7 +371,7 @@ TEST_F(BreakSchedulerTest, ResumingWithNothingCheckedIsRefused)
 TEST_F(BreakSchedulerTest, NothingStartsWhileTheOwnerIsBeingCreated)
 {
   S = std::make_unique<TBreakScheduler>();
-  S->HasTimed = [](TExerciseType) { return true; };
+  S->SetCatalogues(Catalogues.get());
   int Changes = 0;
   QObject::connect(S.get(), &TBreakScheduler::StateChanged, [&] { ++Changes; });
   S->Start(true);
@@ -383,7 +402,7 @@ TEST_F(BreakSchedulerTest, ManualActionsAndIntervalChanges)
 TEST_F(BreakSchedulerTest, AFailingPrompterLeavesThePulseRunning)
 {
   S->Start(true);
-  S->ShowPrompter = [](bool, int&) -> bool { throw std::runtime_error("prompter failed"); };
+  S->ShowPrompter = [](TExerciseType) -> TPrompterAnswer { throw std::runtime_error("prompter failed"); };
   S->SetSecondsToGo(1);
   EXPECT_THROW(S->Tick(), std::runtime_error);
   EXPECT_TRUE(S->Pulsing());
@@ -395,13 +414,9 @@ TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
 {
   TFakeIdleTime Idle;
   SetIdleTimeProvider(&Idle);
-  quint64 Now = 1000000;
-  const quint64 Start = Now;
-  SetIdleClockForTesting([&Now] { return Now; });
-  const auto Restore = qScopeGuard([] {
-    SetIdleClockForTesting({});
-    SetIdleTimeProvider(nullptr);
-  });
+  Clock.SetMs(1000000);
+  const quint64 Start = Clock.Ms();
+  const auto Restore = qScopeGuard([] { SetIdleTimeProvider(nullptr); });
   Idle.SetGrowsWithClock(true);
   Make(20, 5);
   S->IdleLongerThan = nullptr;  // the desktop's, through the provider
@@ -409,8 +424,8 @@ TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
   const int Before = S->SecondsToGo();
   auto Seconds = [&](int N, bool UserAway) {
     for (int I = 0; I < N; ++I) {
-      Now += 1000;
-      Idle.SetIdleMilliseconds(UserAway ? Now - Start : 0);
+      Clock.Advance(1000);
+      Idle.SetIdleMilliseconds(UserAway ? Clock.Ms() - Start : 0);
       S->Tick();
     }
   };
@@ -419,7 +434,7 @@ TEST_F(BreakSchedulerTest, DesktopIdleTimeIsAskedOnlyWhenTheLimitCouldBePassed)
   EXPECT_EQ(S->SecondsToGo(), Before - 300);
   Seconds(1, true);  // 301 s away: more than five minutes
   EXPECT_EQ(Idle.Queries(), 2);
-  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+  EXPECT_EQ(Shown(), QStringLiteral("inaktiv"));
   Seconds(3, true);  // while away, every second asks, to see the return at once
   EXPECT_EQ(Idle.Queries(), 5);
   EXPECT_EQ(S->SecondsToGo(), Before - 300);
@@ -436,13 +451,12 @@ class AwayBreakTest : public BreakSchedulerTest {
 protected:
   void SetUp() override
   {
-    SetIdleClockForTesting([this] { return Now; });
+    Clock.SetMs(5000000);
     BreakSchedulerTest::SetUp();
   }
-  void TearDown() override { SetIdleClockForTesting({}); }
   void Second()
   {
-    Now += 1000;
+    Clock.Advance(1000);
     S->Tick();
   }
   // Away for Seconds, the idle time growing with the clock, then one tick back at work.
@@ -455,7 +469,6 @@ protected:
     IdleSeconds = 0;
     Second();
   }
-  quint64 Now = 5000000;
 };
 }
 
@@ -493,7 +506,7 @@ TEST_F(AwayBreakTest, AnAbsenceOfTheBreakLengthStartsTheCountdownAgain)
     switch (C.How) {
       case awIdle: AwayAndBack(C.AwaySeconds); break;
       case awSuspended:
-        Now += quint64(C.AwaySeconds) * 1000u;
+        Clock.Advance(qint64(C.AwaySeconds) * 1000);
         IdleSeconds = quint32(C.AwaySeconds);
         S->Tick();
         IdleSeconds = 0;
@@ -543,7 +556,7 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
   RunOut();
   EXPECT_TRUE(Prompts.isEmpty());
   EXPECT_TRUE(S->PrompterWaiting());
-  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Vollbild)"));
+  EXPECT_EQ(Shown(), QStringLiteral("wartet (Vollbild)"));
   EXPECT_TRUE(S->Pulsing());
   Ticks(100);
   EXPECT_TRUE(Prompts.isEmpty());
@@ -552,12 +565,12 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
 
   IdleSeconds = 301;  // away while waiting: as always
   Ticks(1);
-  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("inaktiv"));
+  EXPECT_EQ(Shown(), QStringLiteral("inaktiv"));
   IdleSeconds = 0;
   S->TogglePause();
   S->TogglePause();  // pause and resume: still waiting
   EXPECT_TRUE(Prompts.isEmpty());
-  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Vollbild)"));
+  EXPECT_EQ(Shown(), QStringLiteral("wartet (Vollbild)"));
 
   Reason.clear();  // the full screen ends: the prompter within a few seconds
   int Waited = 0;
@@ -572,7 +585,7 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
 
   Reason = QStringLiteral("Nicht stören");
   RunOut();
-  EXPECT_EQ(S->TimeToGoStr(), QStringLiteral("wartet (Nicht stören)"));
+  EXPECT_EQ(Shown(), QStringLiteral("wartet (Nicht stören)"));
   S->SetInterval(20);  // a new interval ends the waiting: the countdown runs again
   Ticks(1);
   EXPECT_EQ(S->SecondsToGo(), 20 * 60 - 1);
@@ -582,9 +595,9 @@ TEST_F(BreakSchedulerTest, ThePrompterWaitsWhileItIsHeld)
 TEST_F(AwayBreakTest, AnAbsenceEndedByThePrompterCountsOnce)
 {
   Make(15, 20, 2);  // the idle limit is longer than the break: the countdown runs out while away
-  S->ShowPrompter = [this, Answer = S->ShowPrompter](bool ActivePause, int& SecondsToGo) {
+  S->ShowPrompter = [this, Answer = S->ShowPrompter](TExerciseType Kind) {
     IdleSeconds = 0;  // the user is back and clicks
-    return Answer(ActivePause, SecondsToGo);
+    return Answer(Kind);
   };
   S->Start(true);
   for (int I = 1; I <= 899; ++I) {
@@ -596,4 +609,112 @@ TEST_F(AwayBreakTest, AnAbsenceEndedByThePrompterCountsOnce)
   EXPECT_EQ(Played, QList<TExerciseType>{etActivePause});
   EXPECT_EQ(S->ActivePauseCount(), 1) << "the absence before the prompter counts no second break";
   EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 2);
+}
+
+TEST_F(BreakSchedulerTest, ExercisesStartedByHand)
+{
+  struct {
+    const char* Rule;
+    TExerciseType Kind;
+    bool Random;  // the page's random start instead of the selected exercise
+    bool Yields;
+    int SecondsToGo;
+    QList<TExerciseType> Played;
+  } const Cases[] = {
+      {"an active pause: the countdown starts again in full", etActivePause, false, true, 15 * 60, {etActivePause}},
+      {"an eye relaxing at random: starts again", etEyeRelaxing, true, true, 15 * 60, {etEyeRelaxing}},
+      {"a Redizarud: the countdown goes on where it stood", etRedizarud, false, true, 800, {etRedizarud}},
+      {"at random from an empty catalogue: nothing", etRedizarud, true, false, 800, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    Played.clear();
+    Make();
+    TExercise Picture;
+    Picture.SetExerciseType(etRedizarud);
+    Picture.SetActive(true);
+    S->Start(true);
+    Ticks(99);
+    bool PulseStoodStill = false;
+    int Started = 0, Ended = 0;
+    QObject::connect(S.get(), &TBreakScheduler::ExerciseStarted, [&] { ++Started; });
+    QObject::connect(S.get(), &TBreakScheduler::ExerciseEnded, [&](TStatsClose) { ++Ended; });
+    S->ShowExercise = [&](TExercise& Exercise) {
+      PulseStoodStill = !S->Pulsing();
+      Played.append(Exercise.ExerciseType());
+      return TStatsClose::Escape;
+    };
+    if (C.Random)
+      EXPECT_EQ(S->RunNextExercise(C.Kind), C.Yields);
+    else
+      S->RunExercise(C.Kind == etRedizarud
+                         ? Picture
+                         : *(C.Kind == etActivePause ? Catalogues->ActivePause : Catalogues->EyeRelaxing)[0]);
+    EXPECT_EQ(Played, C.Played);
+    EXPECT_EQ(S->SecondsToGo(), C.SecondsToGo);
+    EXPECT_EQ(PulseStoodStill, !C.Played.isEmpty());
+    EXPECT_TRUE(S->Pulsing());
+    EXPECT_EQ(Started, C.Played.size());
+    EXPECT_EQ(Ended, C.Played.size());
+  }
+}
+
+TEST_F(BreakSchedulerTest, TheExerciseWindowTakesTheNextExerciseFromTheScheduler)
+{
+  S->Start(true);
+  QList<QString> Started;
+  QList<TStatsClose> Ended;
+  QObject::connect(S.get(), &TBreakScheduler::ExerciseStarted,
+                   [&](const TExercise& Exercise) { Started.append(Exercise.ID()); });
+  QObject::connect(S.get(), &TBreakScheduler::ExerciseEnded, [&](TStatsClose How) { Ended.append(How); });
+  S->ShowExercise = [this](TExercise&) {
+    EXPECT_NE(S->NextExercise(etEyeRelaxing), nullptr);  // "Überspringen >"
+    EXPECT_EQ(S->NextExercise(etFitnessTip), nullptr);   // no tips in the catalogue
+    return TStatsClose::Escape;
+  };
+  RunOut();
+  EXPECT_EQ(Started, (QList<QString>{QStringLiteral("Übung 1"), QStringLiteral("Übung 2")}));
+  EXPECT_EQ(Ended, QList<TStatsClose>{TStatsClose::Escape});
+}
+
+TEST_F(BreakSchedulerTest, AHeldBackBreakIsToldOncePerBreak)
+{
+  QString Reason = QStringLiteral("Vollbild");
+  S->HoldPrompter = [&Reason] { return Reason; };
+  QList<QPair<TExerciseType, QString>> Held;
+  QObject::connect(S.get(), &TBreakScheduler::BreakHeldBack, [&](TExerciseType Kind, const QString& Why) {
+    Held.append({Kind, Why});
+  });
+  S->Start(true);
+  struct {
+    const char* Step;
+    std::function<void()> Do;
+    int Held;
+  } const Steps[] = {
+      {"the countdown runs: nothing held", [this] { Ticks(10); }, 0},
+      {"due in full screen: held back", [this] { RunOut(); }, 1},
+      {"still held a minute later, paused and resumed: the same break",
+       [this] {
+         Ticks(60);
+         S->TogglePause();
+         S->TogglePause();
+       },
+       1},
+      {"the full screen ends: the prompter, and the next break is held again",
+       [&] {
+         Reason.clear();
+         Ticks(TBreakScheduler::HoldRecheckSeconds);
+         Reason = QStringLiteral("Nicht stören");
+         RunOut();
+       },
+       2},
+  };
+  for (const auto& Step : Steps) {
+    SCOPED_TRACE(Step.Step);
+    Step.Do();
+    EXPECT_EQ(Held.size(), Step.Held);
+  }
+  EXPECT_EQ(Prompts.size(), 1);
+  EXPECT_EQ(Held.value(0), qMakePair(etActivePause, QStringLiteral("Vollbild")));
+  EXPECT_EQ(Held.value(1), qMakePair(etActivePause, QStringLiteral("Nicht stören")));
 }

@@ -1,6 +1,7 @@
 // The statistics recorder on a real file: the break cycle of a scheduler
 // (fake prompter, fake clock) ends up as figures; nothing is started before
 // the first event; trouble with the file keeps the events and says so once.
+#include "common/Fakes.h"
 #include "common/TempDir.h"
 #include "schedule/BreakScheduler.h"
 #include "schedule/StatsRecorder.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 class StatsRecorderTest : public ::testing::Test {
@@ -20,7 +22,6 @@ protected:
   {
     R.reset();
     R = std::make_unique<TStatsRecorder>(File);
-    R->Now = [this] { return Clock; };
   }
   TExercise* NewExercise(TExerciseType Kind, const QString& Id)
   {
@@ -30,11 +31,33 @@ protected:
     Exercises.emplace_back(E);
     return E;
   }
-  TStatsDay Today() { return R->Days(Clock.date(), Clock.date()).value(0); }
+  TStatsDay Today() { return R->Days(Clock.Now().date(), Clock.Now().date()).value(0); }
+  // The events of one kind as "hh:mm value how", in order.
+  QStringList Rows(TStatsEventKind Kind, const QString& Columns = QStringLiteral("value, how"))
+  {
+    R->Flush();
+    QStringList Result;
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+      Db.setDatabaseName(File);
+      if (Db.open()) {
+        QSqlQuery Q(Db);
+        Q.exec(QStringLiteral("SELECT at, %1 FROM event WHERE kind = %2 ORDER BY id").arg(Columns).arg(int(Kind)));
+        while (Q.next()) {
+          QStringList Row{QDateTime::fromSecsSinceEpoch(Q.value(0).toLongLong()).toString(QStringLiteral("hh:mm"))};
+          for (int I = 1; I < Q.record().count(); ++I)
+            Row << Q.value(I).toString();
+          Result << Row.join(QLatin1Char(' '));
+        }
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return Result;
+  }
 
   TTempDir Dir;
   QString File = Dir.Path(QStringLiteral("Statistik.sqlite"));
-  QDateTime Clock{QDate(2026, 3, 10), QTime(9, 0)};
+  TFakeClock Clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
   std::unique_ptr<TStatsRecorder> R;
   std::vector<std::unique_ptr<TExercise>> Exercises;
 };
@@ -45,22 +68,23 @@ TEST_F(StatsRecorderTest, BreakCycleOfTheSchedulerBecomesFigures)
   TBreakScheduler S;
   quint32 Idle = 0;
   QList<int> Snoozes{10};  // first "in 10 min", then "Jetzt"
-  TExercise* Exercise = NewExercise(etActivePause, QStringLiteral("Arme_kreisen"));
-  S.HasTimed = [](TExerciseType Kind) { return Kind == etActivePause; };
+  TCatalogues Catalogues;
+  auto Exercise = std::make_unique<TExercise>();
+  Exercise->SetExerciseType(etActivePause);
+  Exercise->SetID(QStringLiteral("Arme_kreisen"));
+  Exercise->SetActive(true);
+  Catalogues.ActivePause.Add(std::move(Exercise));
+  S.SetCatalogues(&Catalogues);
   S.IdleLongerThan = [&Idle](quint32 Limit) { return Idle > Limit; };
-  S.ShowPrompter = [&](bool, int& SecondsToGo) {
-    Clock = Clock.addSecs(20);
+  S.ShowPrompter = [&](TExerciseType) {
+    Clock.AdvanceSeconds(20);
     if (Snoozes.isEmpty())
-      return true;
-    SecondsToGo = Snoozes.takeFirst() * 60;
-    return false;
+      return TPrompterAnswer{true, 0};
+    return TPrompterAnswer{false, Snoozes.takeFirst() * 60};
   };
-  S.PlayExercise = [&](TExerciseType) {
-    R->ExerciseStarted(*Exercise);
-    Clock = Clock.addSecs(75);
-    R->ExerciseEnded(TStatsClose::Closed);
-    S.ResetSecondsToGo();
-    return true;
+  S.ShowExercise = [&](TExercise&) {
+    Clock.AdvanceSeconds(75);
+    return TStatsClose::Closed;
   };
   R->Watch(S);
   S.SetInterval(15);
@@ -69,7 +93,7 @@ TEST_F(StatsRecorderTest, BreakCycleOfTheSchedulerBecomesFigures)
   S.Start(true);
   auto Tick = [&](int N) {
     for (int I = 0; I < N; ++I) {
-      Clock = Clock.addSecs(1);
+      Clock.AdvanceSeconds(1);
       S.Tick();
     }
   };
@@ -100,13 +124,13 @@ TEST_F(StatsRecorderTest, HowExercisesEnd)
   TExercise* Tip = NewExercise(etFitnessTip, QStringLiteral("Tipp"));
   R->PrompterAnswered(etActivePause, true, 0);
   R->ExerciseStarted(*A);
-  Clock = Clock.addSecs(2);
+  Clock.AdvanceSeconds(2);
   R->ExerciseStarted(*B);  // "Überspringen >"
-  Clock = Clock.addSecs(3);
+  Clock.AdvanceSeconds(3);
   R->ExerciseEnded(TStatsClose::Escape);
   R->ExerciseEnded(TStatsClose::Closed);  // the window's return after Escape adds nothing
   R->ExerciseStarted(*Tip);               // by hand: not a timed break
-  Clock = Clock.addSecs(60);
+  Clock.AdvanceSeconds(60);
   R->ExerciseEnded(TStatsClose::Closed);
   const TStatsDay D = Today();
   EXPECT_EQ(D.Taken, 0);
@@ -152,7 +176,7 @@ TEST_F(StatsRecorderTest, EventsLeftAtTheEndAreWritten)
   R->ExerciseStarted(*A);
   for (int I = 0; I < 30; ++I)
     R->SecondCounted(false, 300);
-  Clock = Clock.addSecs(40);
+  Clock.AdvanceSeconds(40);
   R.reset();  // as at the end of the session: the exercise is still open
   Make();
   const TStatsDay D = Today();
@@ -162,10 +186,10 @@ TEST_F(StatsRecorderTest, EventsLeftAtTheEndAreWritten)
 
 TEST_F(StatsRecorderTest, TimeAtThePcAcrossMidnight)
 {
-  Clock = QDateTime(QDate(2026, 3, 10), QTime(23, 59, 0));
+  Clock.SetNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 0)));
   for (int I = 0; I < 150; ++I) {
     R->SecondCounted(false, 300);
-    Clock = Clock.addSecs(1);
+    Clock.AdvanceSeconds(1);
   }
   const QList<TStatsDay> Days = R->Days(QDate(2026, 3, 10), QDate(2026, 3, 11));
   EXPECT_EQ(Days[0].PcSeconds, 60);
@@ -209,4 +233,106 @@ TEST_F(StatsRecorderTest, ClearDeletesEverything)
   ASSERT_EQ(Today().Offered, 1);
   EXPECT_TRUE(R->Clear());
   EXPECT_EQ(Today().Offered, 0);
+}
+
+// The scheduler tells the kind of an absence and its start; held-back breaks
+// are stored once per break.
+TEST_F(StatsRecorderTest, AwayPeriodsAndHeldBreaksFromTheScheduler)
+{
+  struct {
+    const char* Rule;
+    std::function<void(TBreakScheduler&, quint32& Idle)> Away;
+    QStringList AwayRows;  // start, seconds, how (0 idle, 1 locked, 2 asleep)
+  } const Cases[] = {
+      {"a lock at 10:00 starts at 10:00 and is stored as locked",
+       [this](TBreakScheduler& S, quint32&) {
+         S.SetAway(true, TStatsAwayKind::Locked);
+         for (int I = 0; I < 30 * 60; ++I) {
+           Clock.AdvanceSeconds(1);
+           S.Tick();
+         }
+         S.SetAway(false);
+       },
+       {QStringLiteral("10:00 1800 1")}},
+      {"asleep from 10:00 to 11:00",
+       [this](TBreakScheduler& S, quint32&) {
+         S.SetAway(true, TStatsAwayKind::Asleep);
+         Clock.AdvanceSeconds(3600);  // no tick while the computer sleeps
+         S.SetAway(false);
+       },
+       {QStringLiteral("10:00 3600 2")}},
+      {"idle beyond the limit: from when the idle time began, as idle",
+       [this](TBreakScheduler& S, quint32& Idle) {
+         for (int I = 1; I <= 25 * 60; ++I) {
+           Idle = quint32(I);
+           Clock.AdvanceSeconds(1);
+           S.Tick();
+         }
+         Idle = 0;
+         S.Tick();
+       },
+       {QStringLiteral("10:00 1499 0")}},
+      {"idle, then the screen locks: idle until the lock, locked from then on",
+       [this](TBreakScheduler& S, quint32& Idle) {
+         for (int I = 1; I <= 25 * 60; ++I) {
+           Idle = quint32(I);
+           Clock.AdvanceSeconds(1);
+           S.Tick();
+         }
+         S.SetAway(true, TStatsAwayKind::Locked);
+         Clock.AdvanceSeconds(600);
+         Idle = 0;
+         S.SetAway(false);
+         S.Tick();
+       },
+       {QStringLiteral("10:00 1499 0"), QStringLiteral("10:25 600 1")}},
+  };
+  int Case = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    File = Dir.Path(QStringLiteral("Fall%1.sqlite").arg(++Case));
+    Make();
+    Clock.SetNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    TCatalogues Catalogues;
+    auto Exercise = std::make_unique<TExercise>();
+    Exercise->SetExerciseType(etActivePause);
+    Exercise->SetActive(true);
+    Catalogues.ActivePause.Add(std::move(Exercise));
+    TBreakScheduler S;
+    quint32 Idle = 0;
+    S.SetCatalogues(&Catalogues);
+    S.IdleLongerThan = [&Idle](quint32 Limit) { return Idle > Limit; };
+    S.SetInterval(150);
+    S.SetIdleMinutes(20);
+    S.EndStartUp();
+    R->Watch(S);
+    S.Start(true);
+    C.Away(S, Idle);
+    EXPECT_EQ(Rows(TStatsEventKind::Away), C.AwayRows);
+  }
+}
+
+TEST_F(StatsRecorderTest, ABreakHeldByAFullScreenWindowIsStoredAsHeldBack)
+{
+  TCatalogues Catalogues;
+  auto Exercise = std::make_unique<TExercise>();
+  Exercise->SetExerciseType(etEyeRelaxing);
+  Exercise->SetActive(true);
+  Catalogues.EyeRelaxing.Add(std::move(Exercise));
+  TBreakScheduler S;
+  S.SetCatalogues(&Catalogues);
+  S.IdleLongerThan = [](quint32) { return false; };
+  TFakeDoNotDisturb Desktop;
+  Desktop.SetReason(QStringLiteral("Vollbild"));
+  S.HoldPrompter = [&Desktop] { return Desktop.Reason(); };
+  S.SetInterval(15);
+  S.EndStartUp();
+  R->Watch(S);
+  S.Start(true);
+  for (int I = 0; I < 15 * 60 + 120; ++I) {  // due, then held for two minutes
+    Clock.AdvanceSeconds(1);
+    S.Tick();
+  }
+  EXPECT_EQ(Rows(TStatsEventKind::HeldBack, QStringLiteral("ex_kind")), QStringList{QStringLiteral("09:14 2")});
+  EXPECT_EQ(Today().Offered, 0) << "no prompter while the full screen lasts";
 }

@@ -1,3 +1,4 @@
+#include "common/Fakes.h"
 #include "platform/IdleTime.h"
 #include "util/VYUtil.h"
 
