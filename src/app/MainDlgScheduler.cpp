@@ -145,8 +145,9 @@ void TMainDlg::acTogglePauseExecute()
 void TMainDlg::cbTimerActiveClick()
 {
   SettingsChanged = true;
-  FScheduler->SetTimerActive(cbTimerActive->isChecked());
-  StartTimer(cbTimerActive->isChecked());
+  FSettings->TimerActive = cbTimerActive->isChecked();
+  FScheduler->Configure(*FSettings);
+  StartTimer(FSettings->TimerActive);
 }
 
 QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + FScheduler->TimeToGoStr(); }
@@ -222,11 +223,13 @@ void TMainDlg::ResumeAfterPause(bool WasRunning) { FScheduler->ResumeAfterPause(
 
 void TMainDlg::NumberFieldChanged(QLineEdit* Field)
 {
+  TSettings& S = *FSettings;
   if (Field == eExerciseIntervall)
-    FScheduler->SetInterval(udExerciseIntervall->Position());
+    S.ExerciseIntervall = udExerciseIntervall->Position();
   else if (Field == eIdleTime)
-    FScheduler->SetIdleMinutes(udIdleTime->Position());
+    S.IdleTime = udIdleTime->Position();
   else if (Field == eEyeRelaxingAfter)
-    FScheduler->SetEyeRelaxingAfter(udEyeRelaxingAfter->Position());
+    S.EyeRelaxingAfter = udEyeRelaxingAfter->Position();
+  FScheduler->Configure(S);
   SettingsChanged = true;
 }

@@ -23,6 +23,16 @@ void TBreakScheduler::SetInterval(int Minutes)
   ResetSecondsToGo();
 }
 
+void TBreakScheduler::Configure(const TSettings& Settings)
+{
+  FSettings.IdleMinutes = Settings.IdleTime;
+  FSettings.EyeRelaxingAfter = Settings.EyeRelaxingAfter;
+  FSettings.TimerActive = Settings.TimerActive;
+  FSettings.AwayBreakMinutes = Settings.AwayBreakMinutesInForce();
+  if (FSettings.IntervalMinutes != Settings.ExerciseIntervall)
+    SetInterval(Settings.ExerciseIntervall);
+}
+
 bool TBreakScheduler::HasTimedActivePauses() const { return HasTimed && HasTimed(etActivePause); }
 
 bool TBreakScheduler::HasTimedEyeRelaxings() const { return HasTimed && HasTimed(etEyeRelaxing); }
