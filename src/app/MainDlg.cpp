@@ -208,19 +208,13 @@ void TMainDlg::FormCreate()
     TVyIni Ini(FIniName);
     FSettings->LoadFromIni(Ini);
     LoadExercises();
-    ShowHealthDisclaimer = Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), true);
-    if (ShowHealthDisclaimer)
-      Ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), false);
-    cbTimerActive->setChecked(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("TimerActive"), true));
-    cbTimerActiveClick();
-    rgPrompterSound->SetStartUp(true);
-    rgPrompterSound->SetItemIndex(Ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PrompterSound"), 0));
-    rgPrompterSound->SetStartUp(false);
-    cbShowWindowAtStart->setChecked(
-        Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowWindowAtStart"), FSettings->ShowMainWindowInit));
-    FShowMainForm = cbShowWindowAtStart->isChecked();
-    SetupStartValues(Ini);
+    ShowHealthDisclaimer = FSettings->ShowHealthDisclaimer;
+    if (ShowHealthDisclaimer) {
+      FSettings->ShowHealthDisclaimer = false;
+      FSettings->SaveKey(Ini, skShowHealthDisclaimer);
+    }
   }
+  SetupStartValues();
 
   FMascot = RandomRange(0, 2);
   for (int I = 0; I < 3; ++I)
@@ -260,25 +254,30 @@ void TMainDlg::FitToContents()
   setFixedSize(W, std::max(kDesignHeight, Others + PageHeight + 4));
 }
 
-void TMainDlg::SetupStartValues(TCustomIniFile& Ini)
+void TMainDlg::SetupStartValues()
 {
-  const QString S = QStringLiteral("Settings");
-  udExerciseIntervall->SetMin(FSettings->MinInterval);
-  udExerciseIntervall->SetMax(500);
-  int Interval = FSettings->FixedInterval >= 1 ? FSettings->FixedInterval
-                                               : Ini.ReadInteger(S, QStringLiteral("ExerciseIntervall"), 150);
-  Interval = std::max(Interval, udExerciseIntervall->Min());
-  const bool Free = FSettings->FixedInterval < 1;
+  // The timer page shows the settings; each control's change goes back into
+  // them (and from them to the scheduler).
+  const TSettings& S = *FSettings;
+  cbTimerActive->setChecked(S.TimerActive);
+  cbTimerActiveClick();
+  rgPrompterSound->SetStartUp(true);
+  rgPrompterSound->SetItemIndex(S.PrompterSound);
+  rgPrompterSound->SetStartUp(false);
+  cbShowWindowAtStart->setChecked(S.ShowWindowAtStart);
+  FShowMainForm = S.ShowWindowAtStart;
+  const bool Free = !S.Locked(skExerciseIntervall);
   eExerciseIntervall->setEnabled(Free);
   udExerciseIntervall->setEnabled(Free);
   lExerciseIntervall->setEnabled(Free);
   EnabledColor(eExerciseIntervall);
-  lAdminLocked->setVisible(FSettings->FixedInterval > 0);
-  UD_SetPosition(udExerciseIntervall, Interval);
-  FScheduler->SetInterval(udExerciseIntervall->Position());
-  UD_SetPosition(udIdleTime, Ini.ReadInteger(S, QStringLiteral("IdleTime"), 20));
-  UD_SetPosition(udEyeRelaxingAfter, Ini.ReadInteger(S, QStringLiteral("EyeRelaxingAfter"), 2));
-  LoadConsiderateSettings(Ini);
+  lAdminLocked->setVisible(!Free);
+  UD_SetPosition(udExerciseIntervall, S.ExerciseIntervall);
+  UD_SetPosition(udIdleTime, S.IdleTime);
+  UD_SetPosition(udEyeRelaxingAfter, S.EyeRelaxingAfter);
+  ShowConsiderateSettings();
+  FScheduler->Configure(S);
+  FScheduler->SetInterval(S.ExerciseIntervall);  // the countdown starts in full
 }
 
 void TMainDlg::BuildWindow()

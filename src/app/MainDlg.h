@@ -251,8 +251,9 @@ private:
   QLayout* BuildNewsRow(QWidget* Parent);
   // A row of a grid: [Before] [number field with arrows] After, the field
   // named after the row's text; returns the arrows.
+  // Its range is the setting's.
   TUpDown* AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before, const QString& After,
-                        int Min, int Max, QLabel** AfterLabel = nullptr);
+                        TSettingKey Key, QLabel** AfterLabel = nullptr);
   QWidget* BuildRightPanel();
   QWidget* BuildBottomBar();
   void BuildActions();
@@ -262,7 +263,7 @@ private:
   void FitToContents();
   // The countdown's width for its longest text in Font.
   static int CountdownTextWidth(const QFont& Font);
-  void SetupStartValues(class TCustomIniFile& Ini);
+  void SetupStartValues();
   void ShowTimerState();
   void ShowCountdown();
   // The scheduler's callbacks: the prompter with its sound, the exercise window.
@@ -280,8 +281,7 @@ private:
   // A desktop notification, or the tray icon's balloon without a notification daemon.
   void TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs);
   QWidget* BuildConsiderateGroup(QWidget* Page);
-  void LoadConsiderateSettings(class TCustomIniFile& Ini);
-  void SaveConsiderateSettings(class TCustomIniFile& Ini) const;
+  void ShowConsiderateSettings();
   void ConsiderateChanged();
   QString HoldPrompterReason() const;
   void EndProgram();

@@ -7,7 +7,6 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/DoNotDisturb.h"
-#include "storage/IniFiles.h"
 #include "storage/Settings.h"
 
 #include <QCheckBox>
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 const QString kLocked = QStringLiteral("Einstellung gesperrt vom Admin.");
 
 void Lock(QWidget* Control)
@@ -41,8 +39,8 @@ QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
   eAwayBreak->setFixedWidth(48);
   eAwayBreak->setAccessibleName(QStringLiteral("Abwesenheit in Minuten, die als Pause zählt"));
   udAwayBreak = new TUpDown(Group);
-  udAwayBreak->SetMin(TSettings::AwayBreakMin);
-  udAwayBreak->SetMax(TSettings::AwayBreakMax);
+  udAwayBreak->SetMin(FSettings->Min(skAwayBreakMinutes));
+  udAwayBreak->SetMax(TSettings::Max(skAwayBreakMinutes));
   udAwayBreak->SetAssociate(eAwayBreak);
   lAwayBreak = new QLabel(QStringLiteral("Minuten zählt als Pause"), Group);
   lAwayBreak->setBuddy(eAwayBreak);
@@ -61,54 +59,40 @@ QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
   return Group;
 }
 
-void TMainDlg::LoadConsiderateSettings(TCustomIniFile& Ini)
+void TMainDlg::ShowConsiderateSettings()
 {
-  TSettings& S = *FSettings;
-  S.HoldForFullScreen = Ini.ReadBool(kSettings, QStringLiteral("HoldForFullScreen"), true);
-  S.DimOtherScreens = Ini.ReadBool(kSettings, QStringLiteral("DimOtherScreens"), true);
-  S.AwayCountsAsBreak = Ini.ReadBool(kSettings, QStringLiteral("AwayCountsAsBreak"), true);
-  S.AwayBreakMinutes = std::clamp(Ini.ReadInteger(kSettings, QStringLiteral("AwayBreakMinutes"), 10),
-                                  TSettings::AwayBreakMin, TSettings::AwayBreakMax);
+  const TSettings& S = *FSettings;
   // The controls show what is in force; the user's own choice stays in the
   // record (and in the file) while the administrator's lock holds.
   cbHoldForFullScreen->setChecked(S.HoldsForFullScreen());
   cbDimOtherScreens->setChecked(S.DimsOtherScreens());
   cbAwayBreak->setChecked(S.AwayBreakMinutesInForce() > 0);
   UD_SetPosition(udAwayBreak, S.FixedAwayBreakMinutes > 0 ? S.FixedAwayBreakMinutes : S.AwayBreakMinutes);
-  if (S.FixedHoldForFullScreen >= 0)
+  if (S.Locked(skHoldForFullScreen))
     Lock(cbHoldForFullScreen);
-  if (S.FixedDimOtherScreens >= 0)
+  if (S.Locked(skDimOtherScreens))
     Lock(cbDimOtherScreens);
-  if (S.FixedAwayBreakMinutes >= 0)
+  if (S.Locked(skAwayBreakMinutes))
     for (QWidget* W : std::initializer_list<QWidget*>{cbAwayBreak, eAwayBreak, udAwayBreak, lAwayBreak})
       Lock(W);
   ConsiderateChanged();
 }
 
-void TMainDlg::SaveConsiderateSettings(TCustomIniFile& Ini) const
-{
-  const TSettings& S = *FSettings;
-  Ini.WriteBool(kSettings, QStringLiteral("HoldForFullScreen"), S.HoldForFullScreen);
-  Ini.WriteBool(kSettings, QStringLiteral("DimOtherScreens"), S.DimOtherScreens);
-  Ini.WriteBool(kSettings, QStringLiteral("AwayCountsAsBreak"), S.AwayCountsAsBreak);
-  Ini.WriteInteger(kSettings, QStringLiteral("AwayBreakMinutes"), S.AwayBreakMinutes);
-}
-
 void TMainDlg::ConsiderateChanged()
 {
   TSettings& S = *FSettings;
-  if (S.FixedHoldForFullScreen < 0)
+  if (!S.Locked(skHoldForFullScreen))
     S.HoldForFullScreen = cbHoldForFullScreen->isChecked();
-  if (S.FixedDimOtherScreens < 0)
+  if (!S.Locked(skDimOtherScreens))
     S.DimOtherScreens = cbDimOtherScreens->isChecked();
-  if (S.FixedAwayBreakMinutes < 0) {
+  if (!S.Locked(skAwayBreakMinutes)) {
     S.AwayCountsAsBreak = cbAwayBreak->isChecked();
     S.AwayBreakMinutes = udAwayBreak->Position();
     for (QWidget* W : std::initializer_list<QWidget*>{eAwayBreak, udAwayBreak, lAwayBreak})
       W->setEnabled(S.AwayCountsAsBreak);
   }
   EnabledColor(eAwayBreak);
-  FScheduler->SetAwayBreakMinutes(S.AwayBreakMinutesInForce());
+  FScheduler->Configure(S);
   SettingsChanged = true;
 }
 

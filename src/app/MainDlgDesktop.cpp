@@ -19,10 +19,6 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
-namespace {
-const QString kSettings = QStringLiteral("Settings");
-}
-
 QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
 {
   lIdleUnknown = new QLabel(QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."), Parent);
@@ -41,9 +37,11 @@ void TMainDlg::SetIdleSourceKnown(bool Known)
   if (Known)
     return;
   TVyIni Ini(FIniName);
-  if (Ini.ReadBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), false))
+  FSettings->LoadKey(Ini, skNoIdleSourceInfoShown);
+  if (FSettings->NoIdleSourceInfoShown)
     return;
-  Ini.WriteBool(kSettings, QStringLiteral("NoIdleSourceInfoShown"), true);
+  FSettings->NoIdleSourceInfoShown = true;
+  FSettings->SaveKey(Ini, skNoIdleSourceInfoShown);
   TellUser(QStringLiteral("%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
                           "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
                .arg(FInfo.ProductName),

@@ -24,10 +24,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
-const QString kSettings = QStringLiteral("Settings");
-}
-
 void TMainDlg::BuildTray()
 {
   popTray = new QMenu(this);
@@ -122,10 +118,11 @@ void TMainDlg::ShowBaloon(bool ShowAlways)
 {
   if (!ShowAlways) {
     TVyIni Ini(FIniName);
-    const int Count = Ini.ReadInteger(kSettings, QStringLiteral("ShowBaloonCount"), 1);
-    if (Count > 2)
+    FSettings->LoadKey(Ini, skShowBaloonCount);
+    if (FSettings->ShowBaloonCount > 2)
       return;
-    Ini.WriteInteger(kSettings, QStringLiteral("ShowBaloonCount"), Count + 1);
+    ++FSettings->ShowBaloonCount;
+    FSettings->SaveKey(Ini, skShowBaloonCount);
   }
   TellUser(QStringLiteral("Mit dem Hantel-Icon können Sie %1 wieder öffnen, wenn Sie es geschlossen oder "
                           "minimiert haben. Sie finden das Icon im Infobereich der Taskleiste neben der Uhr.")
@@ -213,9 +210,11 @@ void TMainDlg::ApplicationEvents1Minimize()
 void TMainDlg::TellNoTrayOnce()
 {
   TVyIni Ini(FIniName);
-  if (Ini.ReadBool(kSettings, QStringLiteral("NoTrayInfoShown"), false))
+  FSettings->LoadKey(Ini, skNoTrayInfoShown);
+  if (FSettings->NoTrayInfoShown)
     return;
-  Ini.WriteBool(kSettings, QStringLiteral("NoTrayInfoShown"), true);
+  FSettings->NoTrayInfoShown = true;
+  FSettings->SaveKey(Ini, skNoTrayInfoShown);
   VYMessageBox(QStringLiteral("Diese Arbeitsumgebung zeigt keinen Infobereich (Tray) an. %1 bleibt deshalb beim "
                               "Schließen und Minimieren als Fenster in der Taskleiste, damit Sie es jederzeit "
                               "wieder öffnen können. Beenden können Sie %1 über \"Beenden\".")

@@ -133,8 +133,9 @@ void TMainDlg::acTogglePauseExecute()
 void TMainDlg::cbTimerActiveClick()
 {
   SettingsChanged = true;
-  FScheduler->SetTimerActive(cbTimerActive->isChecked());
-  FScheduler->Start(cbTimerActive->isChecked());
+  FSettings->TimerActive = cbTimerActive->isChecked();
+  FScheduler->Configure(*FSettings);
+  FScheduler->Start(FSettings->TimerActive);
 }
 
 QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + CountdownText(*FScheduler); }
@@ -168,11 +169,13 @@ TStatsClose TMainDlg::ShowExerciseWindow(TExercise& Exercise)
 
 void TMainDlg::NumberFieldChanged(QLineEdit* Field)
 {
+  TSettings& S = *FSettings;
   if (Field == eExerciseIntervall)
-    FScheduler->SetInterval(udExerciseIntervall->Position());
+    S.ExerciseIntervall = udExerciseIntervall->Position();
   else if (Field == eIdleTime)
-    FScheduler->SetIdleMinutes(udIdleTime->Position());
+    S.IdleTime = udIdleTime->Position();
   else if (Field == eEyeRelaxingAfter)
-    FScheduler->SetEyeRelaxingAfter(udEyeRelaxingAfter->Position());
+    S.EyeRelaxingAfter = udEyeRelaxingAfter->Position();
+  FScheduler->Configure(S);
   SettingsChanged = true;
 }

@@ -8,6 +8,7 @@
 #include "controls/UpDown.h"
 #include "controls/VyHTMLLabel.h"
 #include "presentation/Prompter.h"
+#include "storage/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,15 +31,15 @@ QLabel* WrappedText(const QString& Text, QWidget* Parent)
 }
 
 TUpDown* TMainDlg::AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before,
-                                const QString& After, int Min, int Max, QLabel** AfterLabel)
+                                const QString& After, TSettingKey Key, QLabel** AfterLabel)
 {
   QWidget* Parent = Grid->parentWidget();
   Edit = new QLineEdit(Parent);
   Edit->setAlignment(Qt::AlignRight);
   auto* UpDown = new TUpDown(Parent);
   UpDown->SetThousands(false);  // the fields show numbers as typed, never "1.500"
-  UpDown->SetMin(Min);
-  UpDown->SetMax(Max);
+  UpDown->SetMin(FSettings->Min(Key));
+  UpDown->SetMax(TSettings::Max(Key));
   UpDown->SetAssociate(Edit);
   // Room for the largest number of any row (and the one more digit a user
   // may type), the same for all rows so that the fields line up.
@@ -77,15 +78,16 @@ QGroupBox* TMainDlg::BuildTimerGroup(QWidget* Parent)
   connect(cbTimerActive, &QCheckBox::clicked, this, &TMainDlg::cbTimerActiveClick);
   G->addWidget(cbTimerActive, 0, 0, 1, 3);
   udExerciseIntervall =
-      AddNumberRow(G, 1, eExerciseIntervall, QString(), QStringLiteral("Minuten Abstand zwischen den Übungen"), 15, 500,
-                   &lExerciseIntervall);
+      AddNumberRow(G, 1, eExerciseIntervall, QString(), QStringLiteral("Minuten Abstand zwischen den Übungen"),
+                   skExerciseIntervall, &lExerciseIntervall);
   lAdminLocked = new QLabel(QStringLiteral("Einstellung gesperrt vom Admin."), gbTimer);
   lAdminLocked->hide();
   G->addWidget(lAdminLocked, 2, 1, 1, 2);
-  udEyeRelaxingAfter = AddNumberRow(G, 3, eEyeRelaxingAfter, QString(),
-                                    QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), 1, 9);
+  udEyeRelaxingAfter =
+      AddNumberRow(G, 3, eEyeRelaxingAfter, QString(),
+                   QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), skEyeRelaxingAfter);
   udIdleTime = AddNumberRow(G, 4, eIdleTime, QStringLiteral("Timer pausieren, wenn am PC"),
-                            QStringLiteral("Minuten nicht gearbeitet wird"), 1, 99);
+                            QStringLiteral("Minuten nicht gearbeitet wird"), skIdleTime);
   G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 3);
   G->setColumnStretch(2, 1);
   return gbTimer;
@@ -97,7 +99,10 @@ QGroupBox* TMainDlg::BuildStartGroup(QWidget* Parent)
   auto* S = new QGridLayout(gbStart);
   cbShowWindowAtStart = new QCheckBox(QStringLiteral("Dieses Fenster beim Programmstart anzeigen"), gbStart);
   cbShowWindowAtStart->setChecked(true);
-  connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
+  connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this](bool Checked) {
+    FSettings->ShowWindowAtStart = Checked;
+    SettingsChanged = true;
+  });
   // Both start check boxes share the first row: the page keeps its height.
   auto* Checks = new QHBoxLayout;
   Checks->addWidget(cbShowWindowAtStart);
@@ -156,7 +161,10 @@ QWidget* TMainDlg::BuildTimerPage()
 
   rgPrompterSound = new TPrompterSoundGroup(Page);
   rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());
-  connect(rgPrompterSound, &TPrompterSoundGroup::SettingsChanged, this, [this] { SettingsChanged = true; });
+  connect(rgPrompterSound, &TPrompterSoundGroup::SettingsChanged, this, [this] {
+    FSettings->PrompterSound = rgPrompterSound->ItemIndex();
+    SettingsChanged = true;
+  });
   Layout->addWidget(rgPrompterSound);
 
   Layout->addWidget(BuildStartGroup(Page));

@@ -34,7 +34,6 @@
 
 namespace {
 constexpr int kExerciseRole = Qt::UserRole + 7;
-const QString kSettings = QStringLiteral("Settings");
 
 QList<TExercise*> SortedByCaption(TExerciseList& List)
 {
@@ -215,13 +214,6 @@ void TMainDlg::SaveSettings()
   if (!SettingsChanged)
     return;
   TVyIni Ini(FIniName);
-  Ini.WriteBool(kSettings, QStringLiteral("TimerActive"), cbTimerActive->isChecked());
-  Ini.WriteInteger(kSettings, QStringLiteral("PrompterSound"), rgPrompterSound->ItemIndex());
-  Ini.WriteBool(kSettings, QStringLiteral("ShowWindowAtStart"), cbShowWindowAtStart->isChecked());
-  Ini.WriteInteger(kSettings, QStringLiteral("ExerciseIntervall"), udExerciseIntervall->Position());
-  Ini.WriteInteger(kSettings, QStringLiteral("EyeRelaxingAfter"), udEyeRelaxingAfter->Position());
-  Ini.WriteInteger(kSettings, QStringLiteral("IdleTime"), udIdleTime->Position());
-  SaveConsiderateSettings(Ini);
   FSettings->SaveToIni(Ini);
   ActivePause().SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
   EyeRelaxing().SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));

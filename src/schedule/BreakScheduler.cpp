@@ -35,6 +35,16 @@ TExerciseList* TBreakScheduler::Catalogue(TExerciseType Kind) const
   }
 }
 
+void TBreakScheduler::Configure(const TSettings& Settings)
+{
+  FSettings.IdleMinutes = Settings.IdleTime;
+  FSettings.EyeRelaxingAfter = Settings.EyeRelaxingAfter;
+  FSettings.TimerActive = Settings.TimerActive;
+  FSettings.AwayBreakMinutes = Settings.AwayBreakMinutesInForce();
+  if (FSettings.IntervalMinutes != Settings.ExerciseIntervall)
+    SetInterval(Settings.ExerciseIntervall);
+}
+
 bool TBreakScheduler::HasTimed(TExerciseType Kind) const
 {
   if (Kind != etActivePause && Kind != etEyeRelaxing)

@@ -10,6 +10,7 @@
 // directly with a fake idle source and the program's clock (util/Clock.h).
 
 #include "catalogue/Exercise.h"
+#include "storage/Settings.h"
 #include "storage/StatsStore.h"
 
 #include <QObject>
@@ -20,12 +21,14 @@
 class QTimer;
 
 // The settings of the timer page that the countdown depends on.
+// The defaults are those of the settings file.
 struct TSchedulerSettings {
-  int IntervalMinutes = 150;  // "ExerciseIntervall"
-  int IdleMinutes = 20;       // "IdleTime": away longer than this stops the countdown
-  int EyeRelaxingAfter = 2;   // active pauses before an eye relaxing
-  bool TimerActive = true;    // "Zeitsteuerung aktiv"
-  int AwayBreakMinutes = 10;  // away at least this long counts as a break; 0: never
+  int IntervalMinutes = SettingSpec(skExerciseIntervall).Default;
+  int IdleMinutes = SettingSpec(skIdleTime).Default;               // away longer than this stops the countdown
+  int EyeRelaxingAfter = SettingSpec(skEyeRelaxingAfter).Default;  // active pauses before an eye relaxing
+  bool TimerActive = SettingSpec(skTimerActive).Default != 0;      // "Zeitsteuerung aktiv"
+  // away at least this long counts as a break; 0: never
+  int AwayBreakMinutes = SettingSpec(skAwayBreakMinutes).Default;
 };
 
 // How the user answered the prompter: "Jetzt", or later in SnoozeSeconds.
@@ -78,6 +81,9 @@ public:
 
   // ---- settings
   const TSchedulerSettings& Settings() const { return FSettings; }
+  // Takes the timer page's values (the away time in force); a changed
+  // interval restarts the countdown at its full length.
+  void Configure(const TSettings& Settings);
   // A new interval restarts the countdown at its full length.
   void SetInterval(int Minutes);
   void SetIdleMinutes(int Minutes) { FSettings.IdleMinutes = Minutes; }

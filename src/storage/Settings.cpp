@@ -10,7 +10,103 @@ namespace {
 const QString kRights = QStringLiteral("Rights");
 const QString kSettings = QStringLiteral("Settings");
 const QString kAdminFile = QStringLiteral("SettingsA.ini");
-constexpr int kIntervalFloor = 15;
+
+// What a right does to the settings of kSettingSpecs that name it.
+enum class TRightUse {
+  Grants,        // a Boolean: 0 locks them
+  GivesDefault,  // a Boolean: the default of the setting
+  Fixes,         // a number: from LockFrom on, the setting is fixed
+  Floor,         // a number: the lowest value of the interval
+};
+
+// One key of [Rights]. A missing key (or an empty value) reads as Missing. A
+// number below Min is a bad value where BelowMin says so, else Min; above
+// Max it is Max. A bad value (not a whole number) reads as Bad: a lock key
+// then locks at the default of the setting it locks instead of granting it.
+struct TRightSpec {
+  const char* Name;
+  TRightUse Use;
+  bool TSettings::*BoolField;
+  qint32 TSettings::*IntField;
+  qint32 Missing;
+  qint32 Min;
+  qint32 Max;
+  TOutOfRange BelowMin;
+  qint32 Bad;
+  qint32 LockFrom;
+};
+
+constexpr TRightSpec Right(const char* Name, bool TSettings::*Field, TRightUse Use = TRightUse::Grants)
+{
+  return {Name, Use, Field, nullptr, 1, 0, 1, TOutOfRange::Clamp, 0, 0};
+}
+
+constexpr TRightSpec Lock(const char* Name, qint32 TSettings::*Field, qint32 Missing, qint32 Max, qint32 Bad,
+                          qint32 LockFrom)
+{
+  return {Name, TRightUse::Fixes, nullptr, Field, Missing, 0, Max, TOutOfRange::Default, Bad, LockFrom};
+}
+
+constexpr const TSettingSpec& kInterval = SettingSpec(skExerciseIntervall);
+constexpr const TSettingSpec& kAwayMinutes = SettingSpec(skAwayBreakMinutes);
+
+// In the order of the rights table in the README.
+const TRightSpec kRightSpecs[] = {
+    Right("OnlineUpdate", &TSettings::OnlineUpdate),
+    Right("Newsletter", &TSettings::Newsletter),
+    Right("AllowOwnExercises", &TSettings::AllowOwnExercises),
+    Right("AllowBackgroundMusic", &TSettings::AllowBackgroundMusic),
+    Right("AllowInstructionsSound", &TSettings::AllowInstructionsSound),
+    Right("ShowRedizarud", &TSettings::ShowRedizarud),
+    Right("StartExercisesManually", &TSettings::StartExercisesManually),
+    {"MinInterval", TRightUse::Floor, nullptr, &TSettings::MinInterval, kInterval.Min, kInterval.Min,
+     SettingSpecs::kNoMax, TOutOfRange::Clamp, kInterval.Min, 0},
+    // 0: the user chooses; 1 or more: fixed (into the interval's range when used).
+    Lock("FixedInterval", &TSettings::FixedInterval, 0, SettingSpecs::kNoMax, kInterval.Default, 1),
+    Right("ShowMainWindowInit", &TSettings::ShowMainWindowInit, TRightUse::GivesDefault),
+    Right("AllowAutostartChange", &TSettings::AllowAutostartChange),
+    Right("Statistics", &TSettings::Statistics),
+    // -1: the user chooses; 0 fixes off, 1 on.
+    Lock("FixedHoldForFullScreen", &TSettings::FixedHoldForFullScreen, -1, 1, SettingSpec(skHoldForFullScreen).Default,
+         0),
+    Lock("FixedDimOtherScreens", &TSettings::FixedDimOtherScreens, -1, 1, SettingSpec(skDimOtherScreens).Default, 0),
+    // -1: the user chooses; 0 fixes off; else the minutes, into their range.
+    Lock("FixedAwayBreakMinutes", &TSettings::FixedAwayBreakMinutes, -1, kAwayMinutes.Max, kAwayMinutes.Default, 0),
+};
+
+const TRightSpec* FindRight(const char* Name)
+{
+  if (!Name)
+    return nullptr;
+  for (const TRightSpec& R : kRightSpecs)
+    if (qstrcmp(R.Name, Name) == 0)
+      return &R;
+  return nullptr;
+}
+
+qint32 ReadRightNumber(TCustomIniFile& Ini, const TRightSpec& R)
+{
+  const QString Text = Ini.ReadString(kRights, QLatin1String(R.Name), QString());
+  if (Text.isEmpty())
+    return R.Missing;
+  int Value;
+  if (!TryStrToInt(Text, Value))
+    return R.Bad;
+  if (Value < R.Min)
+    return R.BelowMin == TOutOfRange::Clamp ? R.Min : R.Bad;
+  return std::min(Value, R.Max);
+}
+}
+
+TSettings::TSettings()
+{
+  for (const TSettingSpec& Spec : kSettingSpecs) {
+    switch (Spec.Type) {
+      case TSettingType::Bool: this->*Spec.BoolField = Spec.Default != 0; break;
+      case TSettingType::Int: this->*Spec.IntField = Spec.Default; break;
+      case TSettingType::Text: (this->*Spec.TextField).clear(); break;
+    }
+  }
 }
 
 QString TSettings::AdminFileName(const QString& SettingsPaths)
@@ -28,63 +124,95 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   // A missing file reads as empty, which grants every right.
   TVyIni Ini(AdminFileName(SettingsPaths));
   Ini.SetSaveAtFree(false);
-  OnlineUpdate = Ini.ReadBool(kRights, QStringLiteral("OnlineUpdate"), true);
-  Newsletter = Ini.ReadBool(kRights, QStringLiteral("Newsletter"), true);
-  AllowOwnExercises = Ini.ReadBool(kRights, QStringLiteral("AllowOwnExercises"), true);
-  AllowBackgroundMusic = Ini.ReadBool(kRights, QStringLiteral("AllowBackgroundMusic"), true);
-  AllowInstructionsSound = Ini.ReadBool(kRights, QStringLiteral("AllowInstructionsSound"), true);
-  FixedInterval = Ini.ReadInteger(kRights, QStringLiteral("FixedInterval"), 0);
-  ShowMainWindowInit = Ini.ReadBool(kRights, QStringLiteral("ShowMainWindowInit"), true);
-  ShowRedizarud = Ini.ReadBool(kRights, QStringLiteral("ShowRedizarud"), true);
-  StartExercisesManually = Ini.ReadBool(kRights, QStringLiteral("StartExercisesManually"), true);
-  MinInterval = std::max(Ini.ReadInteger(kRights, QStringLiteral("MinInterval"), kIntervalFloor), kIntervalFloor);
-  AllowAutostartChange = Ini.ReadBool(kRights, QStringLiteral("AllowAutostartChange"), true);
-  Statistics = Ini.ReadBool(kRights, QStringLiteral("Statistics"), true);
-  // Locks: a key that is missing or not a number leaves the choice to the user.
-  auto Lock = [&Ini](const QString& Key, int Max) {
-    const int Value = Ini.ReadInteger(kRights, Key, -1);
-    return Value < 0 ? -1 : std::min(Value, Max);
-  };
-  FixedHoldForFullScreen = Lock(QStringLiteral("FixedHoldForFullScreen"), 1);
-  FixedDimOtherScreens = Lock(QStringLiteral("FixedDimOtherScreens"), 1);
-  FixedAwayBreakMinutes = Lock(QStringLiteral("FixedAwayBreakMinutes"), AwayBreakMax);
+  for (const TRightSpec& R : kRightSpecs) {
+    if (R.BoolField)
+      this->*R.BoolField = Ini.ReadBool(kRights, QLatin1String(R.Name), R.Missing != 0);
+    else
+      this->*R.IntField = ReadRightNumber(Ini, R);
+  }
+  // Fixed on, the away time is at least the shortest one that counts.
   if (FixedAwayBreakMinutes > 0)
-    FixedAwayBreakMinutes = std::max(FixedAwayBreakMinutes, AwayBreakMin);
+    FixedAwayBreakMinutes = std::max(FixedAwayBreakMinutes, kAwayMinutes.Min);
+}
+
+int TSettings::Min(TSettingKey Key) const
+{
+  const TSettingSpec& Spec = SettingSpec(Key);
+  if (Key == skExerciseIntervall)
+    return std::clamp(MinInterval, Spec.Min, Spec.Max);
+  return Spec.Min;
+}
+
+int TSettings::Max(TSettingKey Key) { return SettingSpec(Key).Max; }
+
+bool TSettings::Locked(TSettingKey Key) const
+{
+  const TRightSpec* R = FindRight(SettingSpec(Key).Right);
+  if (!R)
+    return false;
+  switch (R->Use) {
+    case TRightUse::Grants: return !(this->*R->BoolField);
+    case TRightUse::Fixes: return this->*R->IntField >= R->LockFrom;
+    case TRightUse::GivesDefault:
+    case TRightUse::Floor: break;
+  }
+  return false;
 }
 
 qint32 TSettings::AwayBreakMinutesInForce() const
 {
   if (FixedAwayBreakMinutes >= 0)
     return FixedAwayBreakMinutes;
-  return AwayCountsAsBreak ? std::clamp(AwayBreakMinutes, AwayBreakMin, AwayBreakMax) : 0;
+  return AwayCountsAsBreak ? std::clamp(AwayBreakMinutes, kAwayMinutes.Min, kAwayMinutes.Max) : 0;
+}
+
+void TSettings::LoadKey(TCustomIniFile& Ini, TSettingKey Key)
+{
+  const TSettingSpec& Spec = SettingSpec(Key);
+  const QString Name = QLatin1String(Spec.Name);
+  switch (Spec.Type) {
+    case TSettingType::Bool: {
+      const TRightSpec* R = FindRight(Spec.Right);
+      const bool Default = R && R->Use == TRightUse::GivesDefault ? this->*R->BoolField : Spec.Default != 0;
+      this->*Spec.BoolField = Ini.ReadBool(kSettings, Name, Default);
+      break;
+    }
+    case TSettingType::Int: {
+      int Value =
+          Key == skExerciseIntervall && Locked(Key) ? FixedInterval : Ini.ReadInteger(kSettings, Name, Spec.Default);
+      const int Lo = Min(Key);
+      const int Hi = Max(Key);
+      if (Value < Lo || Value > Hi)
+        Value = Spec.OutOfRange == TOutOfRange::Clamp ? std::clamp(Value, Lo, Hi) : Spec.Default;
+      this->*Spec.IntField = Value;
+      break;
+    }
+    case TSettingType::Text: this->*Spec.TextField = Ini.ReadString(kSettings, Name, QString()); break;
+  }
+}
+
+void TSettings::SaveKey(TCustomIniFile& Ini, TSettingKey Key) const
+{
+  const TSettingSpec& Spec = SettingSpec(Key);
+  const QString Name = QLatin1String(Spec.Name);
+  switch (Spec.Type) {
+    case TSettingType::Bool: Ini.WriteBool(kSettings, Name, this->*Spec.BoolField); break;
+    case TSettingType::Int: Ini.WriteInteger(kSettings, Name, this->*Spec.IntField); break;
+    case TSettingType::Text: Ini.WriteString(kSettings, Name, this->*Spec.TextField); break;
+  }
 }
 
 void TSettings::LoadFromIni(TCustomIniFile& Ini)
 {
-  ActivePausePathImg = Ini.ReadString(kSettings, QStringLiteral("ActivePausePathImg"), QString());
-  ActivePausePathImgEnabled = Ini.ReadBool(kSettings, QStringLiteral("ActivePausePathImgEnabled"), false);
-  EyeRelaxingPathImg = Ini.ReadString(kSettings, QStringLiteral("EyeRelaxingPathImg"), QString());
-  EyeRelaxingPathImgEnabled = Ini.ReadBool(kSettings, QStringLiteral("EyeRelaxingPathImgEnabled"), false);
-  RedizarudPathImg = Ini.ReadString(kSettings, QStringLiteral("RedizarudPathImg"), QString());
-  RedizarudPathImgEnabled = Ini.ReadBool(kSettings, QStringLiteral("RedizarudPathImgEnabled"), false);
-  ExercisePathMusic = Ini.ReadString(kSettings, QStringLiteral("ExercisePathMusic"), QString());
-  ExercisePathMusicEnabled = Ini.ReadBool(kSettings, QStringLiteral("ExercisePathMusicEnabled"), false);
-  RedizarudPathMusic = Ini.ReadString(kSettings, QStringLiteral("RedizarudPathMusic"), QString());
-  RedizarudPathMusicEnabled = Ini.ReadBool(kSettings, QStringLiteral("RedizarudPathMusicEnabled"), false);
+  for (int Key = 0; Key < skSettingCount; ++Key)
+    LoadKey(Ini, TSettingKey(Key));
 }
 
 void TSettings::SaveToIni(TCustomIniFile& Ini) const
 {
-  Ini.WriteString(kSettings, QStringLiteral("ActivePausePathImg"), ActivePausePathImg);
-  Ini.WriteBool(kSettings, QStringLiteral("ActivePausePathImgEnabled"), ActivePausePathImgEnabled);
-  Ini.WriteString(kSettings, QStringLiteral("EyeRelaxingPathImg"), EyeRelaxingPathImg);
-  Ini.WriteBool(kSettings, QStringLiteral("EyeRelaxingPathImgEnabled"), EyeRelaxingPathImgEnabled);
-  Ini.WriteString(kSettings, QStringLiteral("RedizarudPathImg"), RedizarudPathImg);
-  Ini.WriteBool(kSettings, QStringLiteral("RedizarudPathImgEnabled"), RedizarudPathImgEnabled);
-  Ini.WriteString(kSettings, QStringLiteral("ExercisePathMusic"), ExercisePathMusic);
-  Ini.WriteBool(kSettings, QStringLiteral("ExercisePathMusicEnabled"), ExercisePathMusicEnabled);
-  Ini.WriteString(kSettings, QStringLiteral("RedizarudPathMusic"), RedizarudPathMusic);
-  Ini.WriteBool(kSettings, QStringLiteral("RedizarudPathMusicEnabled"), RedizarudPathMusicEnabled);
+  for (int Key = 0; Key < skSettingCount; ++Key)
+    if (!kSettingSpecs[std::size_t(Key)].Once)
+      SaveKey(Ini, TSettingKey(Key));
 }
 
 void TSettings::Assign(const TPersistent& Source)

@@ -541,6 +541,40 @@ TEST_F(MainDlgTest, CentredFrameAndRestoreGoesToThePrompter)
   EXPECT_EQ(Prompter.focusWidget(), Prompter.Button1);
 }
 
+// The timer page shows the settings record and writes a change back into
+// it; the scheduler takes its interval from the record. A rights file whose
+// fixed interval is not a number locks the field at the default.
+TEST_F(MainDlgTest, TimerPageEditsTheSettingsAndABadFixedIntervalLocks)
+{
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=200\r\nIdleTime=33\r\n"));
+  {
+    TMainDlg& D = Create();
+    EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("200"));
+    EXPECT_EQ(D.eIdleTime->text(), QStringLiteral("33"));
+    EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 200);
+    UD_SetPosition(D.udExerciseIntervall, 90);
+    EXPECT_EQ(D.Settings().ExerciseIntervall, 90);
+    EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 90);
+    EXPECT_EQ(D.Scheduler().SecondsToGo(), 90 * 60);  // a new interval starts in full
+    UD_SetPosition(D.udIdleTime, 7);
+    EXPECT_EQ(D.Settings().IdleTime, 7);
+    EXPECT_EQ(D.Scheduler().SecondsToGo(), 90 * 60);  // another field leaves the countdown alone
+    D.SaveSettings();
+    TVyIni Saved(D.IniName());
+    EXPECT_EQ(Saved.ReadInteger(QStringLiteral("Settings"), QStringLiteral("ExerciseIntervall"), 0), 90);
+    Dlg.reset();
+  }
+  FProgram.Write(
+      QStringLiteral("SettingsA.ini"),
+      TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nFixedInterval=60abc\r\n"), TIniEncoding::Utf16LE));
+  TMainDlg& D = Create();
+  EXPECT_FALSE(D.eExerciseIntervall->isEnabled());
+  EXPECT_FALSE(D.lAdminLocked->isHidden());
+  EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("150"));
+  EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 150);
+  FProgram.Write(QStringLiteral("SettingsA.ini"), QByteArray());
+}
+
 TEST_F(MainDlgTest, ConsiderateBreaksRoundTripAndTheirLocks)
 {
   struct {

@@ -75,13 +75,6 @@ TEST_F(SettingsObjTest, OwnFoldersRoundTripInOrder)
   S.RedizarudPathMusicEnabled = true;
   TVyIni Ini(QString(), sifUnicode);
   S.SaveToIni(Ini);
-  QStringList Keys;
-  Ini.ReadSection(QStringLiteral("Settings"), Keys);
-  EXPECT_EQ(Keys, (QStringList{QStringLiteral("ActivePausePathImg"), QStringLiteral("ActivePausePathImgEnabled"),
-                               QStringLiteral("EyeRelaxingPathImg"), QStringLiteral("EyeRelaxingPathImgEnabled"),
-                               QStringLiteral("RedizarudPathImg"), QStringLiteral("RedizarudPathImgEnabled"),
-                               QStringLiteral("ExercisePathMusic"), QStringLiteral("ExercisePathMusicEnabled"),
-                               QStringLiteral("RedizarudPathMusic"), QStringLiteral("RedizarudPathMusicEnabled")}));
   TSettings T;
   T.LoadFromIni(Ini);
   EXPECT_EQ(T.ActivePausePathImg, S.ActivePausePathImg);
@@ -126,7 +119,9 @@ TEST_F(SettingsObjTest, ConsiderateBreaksAreLockedOnlyByTheirKeys)
        true, 30},
       {"[Rights]\r\nFixedAwayBreakMinutes=2\r\n", -1, -1, 5, true, true, 5},  // into 5 ... 60
       {"[Rights]\r\nFixedAwayBreakMinutes=600\r\n", -1, -1, 60, true, true, 60},
-      {"[Rights]\r\nFixedHoldForFullScreen=ja\r\nFixedAwayBreakMinutes=-3\r\n", -1, -1, -1, true, true, 12},
+      // a value that is not a number (or a negative one) locks at the default: on, 10 minutes
+      {"[Rights]\r\nFixedHoldForFullScreen=ja\r\nFixedAwayBreakMinutes=-3\r\n", 1, -1, 10, true, true, 10},
+      {"[Rights]\r\nFixedDimOtherScreens=\r\n", -1, -1, -1, true, true, 12},  // empty: as if missing
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -144,5 +139,191 @@ TEST_F(SettingsObjTest, ConsiderateBreaksAreLockedOnlyByTheirKeys)
     EXPECT_EQ(S.HoldsForFullScreen(), C.HoldLock > 0);
     EXPECT_EQ(S.DimsOtherScreens(), C.DimLock > 0);
     EXPECT_EQ(S.AwayBreakMinutesInForce(), std::max(C.AwayLock, 0));
+  }
+}
+
+// ---------------------------------------------------------------- the table
+
+namespace {
+// The file's key names and the order SaveToIni writes them in: stored files
+// rely on both.
+const char* const kSavedKeys[] = {"TimerActive",        "PrompterSound",
+                                  "ShowWindowAtStart",  "ExerciseIntervall",
+                                  "EyeRelaxingAfter",   "IdleTime",
+                                  "HoldForFullScreen",  "DimOtherScreens",
+                                  "AwayCountsAsBreak",  "AwayBreakMinutes",
+                                  "ActivePausePathImg", "ActivePausePathImgEnabled",
+                                  "EyeRelaxingPathImg", "EyeRelaxingPathImgEnabled",
+                                  "RedizarudPathImg",   "RedizarudPathImgEnabled",
+                                  "ExercisePathMusic",  "ExercisePathMusicEnabled",
+                                  "RedizarudPathMusic", "RedizarudPathMusicEnabled"};
+const char* const kOnceKeys[] = {"ShowHealthDisclaimer", "ShowBaloonCount", "NoTrayInfoShown", "NoIdleSourceInfoShown"};
+
+const QString kSection = QStringLiteral("Settings");
+
+// The value of a key as the file writes it.
+QString Stored(const TSettings& S, TSettingKey Key)
+{
+  TVyIni Ini(QString(), sifUnicode);
+  S.SaveKey(Ini, Key);
+  return Ini.ReadString(kSection, QLatin1String(SettingSpec(Key).Name), QStringLiteral("<none>"));
+}
+
+// A value of the key's type other than its default (and inside its range).
+QString OtherValue(const TSettingSpec& Spec)
+{
+  switch (Spec.Type) {
+    case TSettingType::Bool: return Spec.Default ? QStringLiteral("0") : QStringLiteral("1");
+    case TSettingType::Int: return QString::number(Spec.Default == Spec.Max ? Spec.Default - 1 : Spec.Default + 1);
+    case TSettingType::Text: break;
+  }
+  return QStringLiteral("/home/u/Ordner mit Ä");
+}
+}
+
+TEST_F(SettingsObjTest, EveryKeyHasItsDefaultAndRoundTripsThroughTheFile)
+{
+  TSettings Rights;
+  Rights.LoadFromFileAdmin(FUser.Path());  // no rights file: everything granted
+  ASSERT_EQ(std::size(kSavedKeys) + std::size(kOnceKeys), std::size_t(skSettingCount));
+  for (int K = 0; K < skSettingCount; ++K) {
+    const auto Key = TSettingKey(K);
+    const TSettingSpec& Spec = SettingSpec(Key);
+    const QString Name = QLatin1String(Spec.Name);
+    SCOPED_TRACE(Spec.Name);
+    EXPECT_EQ(Name, QString::fromLatin1(K < int(std::size(kSavedKeys)) ? kSavedKeys[K]
+                                                                       : kOnceKeys[K - std::size(kSavedKeys)]));
+
+    // A missing key reads as the default, a fresh record holds it already.
+    TVyIni Empty(QString(), sifUnicode);
+    TSettings S = Rights;
+    S.LoadFromIni(Empty);
+    const QString Default = Spec.Type == TSettingType::Text ? QString() : QString::number(Spec.Default);
+    EXPECT_EQ(Stored(S, Key), Default);
+    EXPECT_EQ(Stored(TSettings(), Key), Default);
+
+    // Another value goes to the file and comes back.
+    TVyIni File(QString(), sifUnicode);
+    File.WriteString(kSection, Name, OtherValue(Spec));
+    S.LoadFromIni(File);
+    EXPECT_EQ(Stored(S, Key), OtherValue(Spec));
+    TVyIni Out(QString(), sifUnicode);
+    S.SaveToIni(Out);
+    EXPECT_EQ(Out.ReadString(kSection, Name, QStringLiteral("<none>")),
+              Spec.Once ? QStringLiteral("<none>") : OtherValue(Spec));  // once-only keys only by SaveKey
+  }
+  // SaveToIni writes the keys in the file's order, and only those.
+  TVyIni Out(QString(), sifUnicode);
+  Rights.SaveToIni(Out);
+  QStringList Keys;
+  Out.ReadSection(kSection, Keys);
+  QStringList Expected;
+  for (const char* K : kSavedKeys)
+    Expected << QLatin1String(K);
+  EXPECT_EQ(Keys, Expected);
+}
+
+TEST_F(SettingsObjTest, NumbersOutsideTheirRangeAreClampedOrReset)
+{
+  struct {
+    TSettingKey Key;
+    const char* Text;
+    int Expected;
+  } const Cases[] = {
+      {skExerciseIntervall, "5", 15}, {skExerciseIntervall, "501", 500}, {skExerciseIntervall, "abc", 150},
+      {skEyeRelaxingAfter, "0", 1},   {skEyeRelaxingAfter, "10", 9},     {skIdleTime, "0", 1},
+      {skIdleTime, "100", 99},        {skAwayBreakMinutes, "4", 5},      {skAwayBreakMinutes, "99", 60},
+      {skPrompterSound, "4", 0},      {skPrompterSound, "-1", 0},        {skPrompterSound, "3", 3},
+      {skShowBaloonCount, "7", 7},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(SettingSpec(C.Key).Name) + "=" + C.Text);
+    TVyIni File(QString(), sifUnicode);
+    File.WriteString(kSection, QLatin1String(SettingSpec(C.Key).Name), QLatin1String(C.Text));
+    TSettings S;
+    S.LoadFromIni(File);
+    EXPECT_EQ(Stored(S, C.Key), QString::number(C.Expected));
+  }
+  // The arrows of the number fields take the same range.
+  TSettings S;
+  EXPECT_EQ(S.Min(skExerciseIntervall), 15);
+  EXPECT_EQ(TSettings::Max(skExerciseIntervall), 500);
+  EXPECT_EQ(S.Min(skAwayBreakMinutes), 5);
+  EXPECT_EQ(TSettings::Max(skAwayBreakMinutes), 60);
+}
+
+// Each key the rights file locks, and what the window shows and the
+// scheduler gets then; a lock key whose value is not a number locks at the
+// setting's default instead of leaving the setting free.
+TEST_F(SettingsObjTest, RightsLockTheirKeysAndABadNumberLocksAtTheDefault)
+{
+  struct {
+    const char* Rights;
+    const char* Saved;  // in [Settings]
+    TSettingKey Key;
+    bool Locked;
+    const char* InForce;  // the value the key reads as
+  } const Cases[] = {
+      {"", "ExerciseIntervall=200", skExerciseIntervall, false, "200"},
+      {"FixedInterval=60", "ExerciseIntervall=200", skExerciseIntervall, true, "60"},
+      {"FixedInterval=0", "ExerciseIntervall=200", skExerciseIntervall, false, "200"},
+      {"FixedInterval=900", "", skExerciseIntervall, true, "500"},
+      {"MinInterval=30\r\nFixedInterval=20", "", skExerciseIntervall, true, "30"},
+      {"MinInterval=45", "ExerciseIntervall=20", skExerciseIntervall, false, "45"},
+      {"FixedInterval=60abc", "ExerciseIntervall=200", skExerciseIntervall, true, "150"},
+      {"FixedInterval=-1", "ExerciseIntervall=200", skExerciseIntervall, true, "150"},
+      {"MinInterval=60abc", "ExerciseIntervall=20", skExerciseIntervall, false, "20"},  // floor 15
+      {"FixedHoldForFullScreen=0", "HoldForFullScreen=1", skHoldForFullScreen, true, "1"},
+      {"FixedDimOtherScreens=1", "DimOtherScreens=0", skDimOtherScreens, true, "0"},
+      {"FixedAwayBreakMinutes=30", "AwayBreakMinutes=12", skAwayBreakMinutes, true, "12"},
+      {"FixedAwayBreakMinutes=0", "AwayCountsAsBreak=1", skAwayCountsAsBreak, true, "1"},
+      {"AllowOwnExercises=0", "ActivePausePathImg=/x", skActivePausePathImg, true, "/x"},
+      {"AllowOwnExercises=0", "RedizarudPathImgEnabled=1", skRedizarudPathImgEnabled, true, "1"},
+      {"AllowBackgroundMusic=0", "ExercisePathMusic=/m", skExercisePathMusic, true, "/m"},
+      {"AllowBackgroundMusic=0", "ActivePausePathImg=/x", skActivePausePathImg, false, "/x"},
+      // not a lock: the right gives the default, the user's choice wins
+      {"ShowMainWindowInit=0", "", skShowWindowAtStart, false, "0"},
+      {"ShowMainWindowInit=0", "ShowWindowAtStart=1", skShowWindowAtStart, false, "1"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Rights) + " | " + C.Saved);
+    WriteRights(FUser, "SettingsA.ini", (std::string("[Rights]\r\n") + C.Rights + "\r\n").c_str());
+    TSettings S;
+    S.LoadFromFileAdmin(FUser.Path());
+    TVyIni File(QString(), sifUnicode);
+    const QString Saved = QString::fromUtf8(C.Saved);
+    if (!Saved.isEmpty())
+      File.WriteString(kSection, Saved.section(QLatin1Char('='), 0, 0), Saved.section(QLatin1Char('='), 1));
+    S.LoadFromIni(File);
+    EXPECT_EQ(S.Locked(C.Key), C.Locked);
+    EXPECT_EQ(Stored(S, C.Key), QString::fromUtf8(C.InForce));
+  }
+}
+
+// Every numeric lock key: a malformed value locks (at the default of the
+// setting it locks), it never leaves the setting to the user.
+TEST_F(SettingsObjTest, MalformedLockNumbersLockAtTheDefault)
+{
+  struct {
+    const char* Key;
+    TSettingKey Locks;
+    qint32 TSettings::*Field;
+    int Expected;
+  } const Cases[] = {
+      {"FixedInterval", skExerciseIntervall, &TSettings::FixedInterval, 150},
+      {"MinInterval", skExerciseIntervall, &TSettings::MinInterval, 15},
+      {"FixedHoldForFullScreen", skHoldForFullScreen, &TSettings::FixedHoldForFullScreen, 1},
+      {"FixedDimOtherScreens", skDimOtherScreens, &TSettings::FixedDimOtherScreens, 1},
+      {"FixedAwayBreakMinutes", skAwayBreakMinutes, &TSettings::FixedAwayBreakMinutes, 10},
+  };
+  for (const char* Bad : {"60abc", "1.5", "ja", "0x", "99999999999"}) {
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(std::string(C.Key) + "=" + Bad);
+      WriteRights(FUser, "SettingsA.ini", (std::string("[Rights]\r\n") + C.Key + "=" + Bad + "\r\n").c_str());
+      TSettings S;
+      S.LoadFromFileAdmin(FUser.Path());
+      EXPECT_EQ(S.*C.Field, C.Expected);
+      EXPECT_EQ(S.Locked(C.Locks), C.Field != &TSettings::MinInterval);
+    }
   }
 }
