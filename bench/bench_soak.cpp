@@ -98,6 +98,7 @@ void BM_SimulatedWeek(benchmark::State& State)
     D->close();
     delete D;
     ++Exercises;
+    return TStatsClose::Closed;
   };
 
   for (auto _ : State) {

@@ -12,6 +12,7 @@
 #include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
+#include "storage/StatsStore.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -50,10 +51,13 @@ class TVyHtmlLabel;
 struct TMainDlgHooks {
   // The prompter: plays the sound, answers true for "Jetzt", else sets SecondsToGo.
   std::function<bool(bool ActivePause, int& SecondsToGo)> ShowPrompter;
-  // The exercise window, run modally until the user closes it.
-  std::function<void(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
-                     const TGetExerciseEvent& OnGetNextExercise)>
+  // The exercise window, until the user closes it; says how (Escape or Closed).
+  std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
+                            const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
+  // True while the prompter asks (an exercise may follow: get its window
+  // ready), false when the user chose later.
+  std::function<void(bool Ready)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.

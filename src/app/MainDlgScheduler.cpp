@@ -155,6 +155,8 @@ bool TMainDlg::ShowPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
   int Seconds = FScheduler->SecondsToGo();
+  if (Hooks.PrepareExerciseWindow)
+    Hooks.PrepareExerciseWindow(true);
   bool Now;
   if (Hooks.ShowPrompter) {
     PlaySound();
@@ -163,6 +165,8 @@ bool TMainDlg::ShowPrompter(bool ActivePause)
     Now = TPrompterDlg::Execute(PlaySound, Seconds);
   }
   FScheduler->SetSecondsToGo(Seconds);
+  if (!Now && Hooks.PrepareExerciseWindow)
+    Hooks.PrepareExerciseWindow(false);
   return Now;
 }
 
@@ -195,11 +199,11 @@ void TMainDlg::ShowExercise(TExercise* Exercise)
       Exercise->ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
   FStats->ExerciseStarted(*Exercise);
   const TStatsEscapeWatch Escape(*FStats);
-  Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
-                           [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
-                             EvGetNextExercise(Sender, Type, AExercise);
-                           });
-  FStats->ExerciseEnded(TStatsClose::Closed);  // unless Escape ended it already
+  const TStatsClose How = Hooks.ShowExerciseWindow(Exercise, *FSettings, Sound,
+                                                   [this](QObject* Sender, TExerciseType Type, TExercise*& AExercise) {
+                                                     EvGetNextExercise(Sender, Type, AExercise);
+                                                   });
+  FStats->ExerciseEnded(How);  // unless Escape ended it already
 }
 
 void TMainDlg::EvGetNextExercise(QObject*, TExerciseType ExerciseType, TExercise*& AExercise)

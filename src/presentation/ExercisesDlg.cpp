@@ -256,6 +256,7 @@ void TExercisesDlg::FormShow()
 
 void TExercisesDlg::FormClose()
 {
+  qApp->removeEventFilter(this);
   FCovers.reset();
   TimerStopWatch->stop();
   TimerHideCursor->stop();
@@ -290,7 +291,8 @@ void TExercisesDlg::AlignBottomButtons()
 void TExercisesDlg::Execute()
 {
   DisplayExercise();
-  exec();
+  if (!FHandedOver)
+    exec();
 }
 
 void TExercisesDlg::DisplayExercise()
@@ -302,6 +304,12 @@ void TExercisesDlg::DisplayExercise()
   const QString File = Ex.FileName();
   const bool ShowInBrowser = IsBrowserContent(File);
   const bool IsRedizarud = Ex.ExerciseType() == etRedizarud;
+  if (FHandOverWebPages && ShowInBrowser && !IsFlashContent(File) && QFileInfo(File).isFile()) {
+    FHandedOver = true;
+    if (isVisible())
+      done(QDialog::Rejected);
+    return;
+  }
   if (ShowInBrowser || IsRedizarud)
     Ex.SetFullScreen(true);
   FScaleMode = ScaleModeFor(ShowInBrowser, Ex.ExerciseType(), Ex.IsFromUser());
@@ -381,13 +389,7 @@ void TExercisesDlg::DisplayExercise()
   btnTip->setVisible(Ex.ExerciseType() != etFitnessTip);
   AlignBottomButtons();
 
-  FBackgroundSoundFileName.clear();
-  const bool WithMusic = Ex.ExerciseType() == etActivePause || Ex.ExerciseType() == etEyeRelaxing || IsRedizarud;
-  if (FSettings && FSettings->AllowBackgroundMusic && WithMusic && FSoundSource) {
-    const int Index = FSoundSource->GetNextExerciseIndex();
-    if (Index >= 0)
-      FBackgroundSoundFileName = FSoundSource->Items(Index)->FileName();
-  }
+  FBackgroundSoundFileName = OnGetMusic ? OnGetMusic(Ex) : NextExerciseMusic(Ex, FSettings, FSoundSource);
 
   iInstructionSound->hide();
   iSoundPlay->hide();
@@ -402,16 +404,8 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
   // Built-in pages are made for 1920 x 1080; the user's own are stretched.
   FContent = FitIt(FScaleMode, width(), height(), MaxContentWidth, MaxContentHeight, WEB_WIDTH, WEB_HEIGHT,
                    Ex.ExerciseType() == etActivePause && !Ex.IsFromUser());
-  if (!FChrome) {
-    FChrome = CreateWebContentView(this);
-    if (!FChrome)
-      return false;
-    FChromeWidget = FChrome->Widget();
-    FChrome->OnPreKeyEvent = [this](int WinKeyCode) { EvChromiumPreKeyEvent(WinKeyCode); };
-    FChrome->OnBeforeContextMenu = [this](QMenu* Menu) { EvChromeBeforeContextMenu(Menu); };
-    // besides its own folder, a page may use the program's shipped files
-    FChrome->AllowedFolders = {AppDirAnd(QStringLiteral("Data"))};
-  }
+  if (!CreateChrome())
+    return false;
   iExcercise->hide();
   iExcercise->clear();
   QWidget* View = FChrome->Widget();
@@ -426,6 +420,31 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
   FChrome->Load(QUrl::fromLocalFile(Ex.FileName()));
   View->show();
   return true;
+}
+
+bool TExercisesDlg::CreateChrome()
+{
+  if (FChrome)
+    return true;
+  FChrome = CreateWebContentView(this);
+  if (!FChrome)
+    return false;
+  FChromeWidget = FChrome->Widget();
+  FChrome->OnPreKeyEvent = [this](int WinKeyCode) { EvChromiumPreKeyEvent(WinKeyCode); };
+  FChrome->OnBeforeContextMenu = [this](QMenu* Menu) { EvChromeBeforeContextMenu(Menu); };
+  // besides its own folder, a page may use the program's shipped files
+  FChrome->AllowedFolders = {AppDirAnd(QStringLiteral("Data"))};
+  return true;
+}
+
+void TExercisesDlg::PreloadBrowser()
+{
+  if (FChrome || !CreateChrome())
+    return;
+  FChrome->Widget()->hide();
+  FChrome->SetBackgroundColor(Qt::black);
+  // An empty page starts the engine's page process as well.
+  FChrome->Load(QUrl(QStringLiteral("about:blank")));
 }
 
 bool TExercisesDlg::ShowPicture(int MaxContentWidth, int MaxContentHeight)
@@ -572,8 +591,10 @@ void TExercisesDlg::TimerHideCursorTimer()
 
 void TExercisesDlg::EvChromiumPreKeyEvent(int WinKeyCode)
 {
-  if (WinKeyCode == 27)
+  if (WinKeyCode == 27) {
+    FHowClosed = TStatsClose::Escape;
     close();
+  }
 }
 
 void TExercisesDlg::EvChromeBeforeContextMenu(QMenu* Menu) { Menu->clear(); }
@@ -589,6 +610,7 @@ void TExercisesDlg::done(int Result)
 void TExercisesDlg::showEvent(QShowEvent* Event)
 {
   QDialog::showEvent(Event);
+  qApp->installEventFilter(this);
   FormShow();
 }
 
@@ -627,7 +649,29 @@ void TExercisesDlg::mousePressEvent(QMouseEvent* Event)
   QDialog::mousePressEvent(Event);
 }
 
+bool TExercisesDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Escape always closes the window, be it through the close button's
+  // cancel key, the window's own key handling or the browser view's.
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+    auto* Widget = qobject_cast<QWidget*>(Watched);
+    if (Widget && Widget->window() == this)
+      FHowClosed = TStatsClose::Escape;
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
 // ---------------------------------------------------------------- opening the window
+
+QString NextExerciseMusic(const TExercise& Ex, const TSettings* Settings, TExerciseList* SoundSource)
+{
+  const TExerciseType Kind = Ex.ExerciseType();
+  const bool WithMusic = Kind == etActivePause || Kind == etEyeRelaxing || Kind == etRedizarud;
+  if (!Settings || !Settings->AllowBackgroundMusic || !WithMusic || !SoundSource)
+    return QString();
+  const int Index = SoundSource->GetNextExerciseIndex();
+  return Index >= 0 ? SoundSource->Items(Index)->FileName() : QString();
+}
 
 void ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                       const TGetExerciseEvent& OnGetNextExercise)

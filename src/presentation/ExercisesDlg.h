@@ -9,6 +9,7 @@
 #include "catalogue/Exercise.h"
 #include "controls/CountdownLabel.h"
 #include "presentation/ExercisesLayout.h"
+#include "storage/StatsStore.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -50,6 +51,18 @@ public:
   TExerciseList* SoundSource() const { return FSoundSource; }
   void SetSoundSource(TExerciseList* Value) { FSoundSource = Value; }
   TGetExerciseEvent OnGetNextExercise;
+  // The music to play with an exercise in place of the next of SoundSource
+  // (a window in a process of its own gets it from the program).
+  std::function<QString(const TExercise& Exercise)> OnGetMusic;
+  // Web pages are handed over instead of shown (the program shows them in
+  // a process of its own): the window closes and HandedOver() says so.
+  void SetHandOverWebPages(bool Value) { FHandOverWebPages = Value; }
+  bool HandedOver() const { return FHandedOver; }
+  // How the user closed the window: with Escape, or else Closed.
+  TStatsClose HowClosed() const { return FHowClosed; }
+  // Creates the browser view before the first page is shown, so the engine
+  // is ready when it is (a process waiting for its exercise).
+  void PreloadBrowser();
 
   // Lays out the exercise and shows the window modally until it is closed.
   void Execute();
@@ -111,6 +124,7 @@ protected:
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void CreateControls();
@@ -121,6 +135,7 @@ private:
   void AlignBottomButtons();
   void AskForExercise(TExerciseType ExerciseType);
   bool ShowWebContent(int MaxContentWidth, int MaxContentHeight);
+  bool CreateChrome();
   bool ShowPicture(int MaxContentWidth, int MaxContentHeight);
   void FreeChrome();
   void SetFormColor(const QColor& Color);
@@ -140,7 +155,14 @@ private:
   TContentBox FContent;
   bool FHasContentFile = false;
   std::unique_ptr<TScreenCovers> FCovers;
+  bool FHandOverWebPages = false;
+  bool FHandedOver = false;
+  TStatsClose FHowClosed = TStatsClose::Closed;
 };
+
+// The music the exercise window plays with Exercise: the next of SoundSource's
+// rotation, for kinds with music when music is allowed; empty otherwise.
+QString NextExerciseMusic(const TExercise& Exercise, const TSettings* Settings, TExerciseList* SoundSource);
 
 // Shows Exercise in a new exercise window until the user closes it; skip and
 // tip ask OnGetNextExercise. The main window opens its exercises through this.

@@ -18,6 +18,8 @@ mvt_session_init statistics
 mvt_start_xvfb 1280x1024
 mvt_start_openbox
 export QT_QPA_PLATFORM=xcb
+# The web page's process: its engine refuses its sandbox to root (as in run.sh).
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/.local/share XDG_CONFIG_HOME=$WORK/home/.config LANG=C.UTF-8
 mkdir -p "$HOME"
 DB=$XDG_DATA_HOME/Brenholt/Movanto/Statistik.sqlite

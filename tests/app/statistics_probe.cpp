@@ -1,5 +1,6 @@
 // A helper program for the statistics' end-to-end test on a real X server:
-// the main window with the real prompter and exercise window, a countdown
+// the main window with the real prompter and exercise window (a web page:
+// in a process of its own, the program folder's "movanto"), a countdown
 // of a few seconds, and, once the exercise window is closed, the statistics
 // window, whose summary it prints ("figure=today" lines). SIGTERM ends it as
 // it ends the program.
@@ -8,7 +9,7 @@
 #include "app/MainDlg.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
-#include "presentation/ExercisesDlg.h"
+#include "presentation/ExerciseProcess.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ int main(int argc, char* argv[])
   TMainDlg* Main = nullptr;
   DefaultMainDlgHooks().ShowExerciseWindow = [&](TExercise* E, TSettings& S, TExerciseList* Sound,
                                                  const TGetExerciseEvent& Next) {
-    ShowExercisesDlg(E, S, Sound, Next);
+    const TStatsClose How = RunExerciseWindow(E, S, Sound, Next);
     QTimer::singleShot(200, [&] {
       Main->acStatisticsExecute();
       QWidget* Window = Main->StatisticsWindow();
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
       if (!Shot.isEmpty())
         QTimer::singleShot(500, [Window, Shot] { Window->grab().save(Shot); });
     });
+    return How;
   };
   {
     TMainDlg Dlg;

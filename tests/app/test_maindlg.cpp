@@ -70,6 +70,7 @@ protected:
       SoundSources.append(Sound);
       if (OnExercise)
         OnExercise(E, Next);
+      return TStatsClose::Closed;
     };
   }
   void TearDown() override

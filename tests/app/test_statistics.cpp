@@ -47,6 +47,7 @@ protected:
       TExercise* Other = nullptr;
       Next(nullptr, etActivePause, Other);  // "Überspringen >"
       Clock = Clock.addSecs(70);
+      return TStatsClose::Closed;
     };
   }
   void TearDown() override
