@@ -44,22 +44,32 @@ family() {
   echo "$P"
   for C in $(cat /proc/"$P"/task/*/children 2>/dev/null); do family "$C"; done
 }
-# measure LABEL: PSS (MB) of all, of the program alone, descriptors and threads (program / all).
+# measure LABEL: PSS and private memory (USS, not shared with anything) of
+# all the processes, in MB, and of the program alone; descriptors and
+# threads (program / all).
 measure() {
-  local Pss=0 Own=0 Fds=0 OwnFds=0 Thr=0 OwnThr=0 P V F T
+  local Pss=0 Uss=0 Own=0 Fds=0 OwnFds=0 Thr=0 OwnThr=0 N=0 P V U F T
   for P in $(family "$PID"); do
-    V=$(awk '/^Pss:/{print $2}' "/proc/$P/smaps_rollup" 2>/dev/null)
+    read -r V U < <(awk '/^Pss:/{p=$2} /^Private_(Clean|Dirty):/{u+=$2} END{print p+0, u+0}' "/proc/$P/smaps_rollup" 2>/dev/null)
     F=$(ls "/proc/$P/fd" 2>/dev/null | wc -l)
     T=$(awk '/^Threads:/{print $2}' "/proc/$P/status" 2>/dev/null)
-    Pss=$((Pss + ${V:-0})) Fds=$((Fds + F)) Thr=$((Thr + ${T:-0}))
+    Pss=$((Pss + ${V:-0})) Uss=$((Uss + ${U:-0})) Fds=$((Fds + F)) Thr=$((Thr + ${T:-0})) N=$((N + 1))
     if [ "$P" = "$PID" ]; then Own=${V:-0} OwnFds=$F OwnThr=${T:-0}; fi
   done
-  printf '%-22s PSS %6.1f MB (program %6.1f MB, %2d processes)  fds %3d/%3d  threads %3d/%3d\n' "$1" \
-    "$(awk -v k="$Pss" 'BEGIN{print k / 1024}')" "$(awk -v k="$Own" 'BEGIN{print k / 1024}')" "$(family "$PID" | wc -l)" "$OwnFds" "$Fds" "$OwnThr" "$Thr"
+  printf '%-14s PSS %6.1f MB  USS %6.1f MB  (program PSS %5.1f MB, %2d processes)  fds %3d/%3d  threads %3d/%3d\n' \
+    "$1" "$(mb "$Pss")" "$(mb "$Uss")" "$(mb "$Own")" "$N" "$OwnFds" "$Fds" "$OwnThr" "$Thr"
   echo "$Pss" >"$WORK/pss.$1"
 }
-window() { xdotool search --onlyvisible --name '^Movanto$' 2>/dev/null | head -1; }
+mb() { awk -v k="$1" 'BEGIN{print k / 1024}'; }
+# The exercise window: "Movanto" over the whole screen (the tray icon has the name too).
+window() {
+  local W
+  for W in $(xdotool search --onlyvisible --name '^Movanto$' 2>/dev/null); do
+    xdotool getwindowgeometry "$W" 2>/dev/null | grep -qE 'Geometry: (1[0-9]{3}|[5-9][0-9]{2})x' && { echo "$W"; return; }
+  done
+}
 ended() { grep -c '^ended' "$WORK/probe.out"; }
+ended_more_than() { [ "$(ended)" -gt "$1" ]; }
 # show_exercise KIND: asks for an exercise, prints how long its window took to appear.
 show_exercise() {
   local T0 T1 I
@@ -77,7 +87,7 @@ escape() {
   W=$(window)
   xdotool windowactivate --sync "$W" >/dev/null 2>&1 || true
   xdotool key Escape
-  wait_for 30 test "$(ended)" -gt "$Before" || mvt_fail "Escape did not close the exercise window"
+  wait_for 30 ended_more_than "$Before" || mvt_fail "Escape did not close the exercise window"
 }
 
 sleep 10
@@ -88,7 +98,7 @@ sleep 5
 measure during
 escape
 sleep 30
-measure "30 s after"
+measure after
 for ((N = 1; N <= 20; N++)); do
   if ((N % 3 == 0)); then KIND=picture; else KIND=web; fi
   show_exercise "$KIND"
@@ -98,14 +108,14 @@ for ((N = 1; N <= 20; N++)); do
 done
 echo "20 exercises, window appeared after (ms): ${TIMES[*]}"
 sleep 30
-measure "30 s after 20"
+measure after20
 # Warm start: the program starts the child while the prompter asks.
 echo prepare >&3
 sleep 10
 show_exercise web
 echo "web exercise (warm) appeared after $LAST_MS ms"
 escape
-awk -v b="$(cat "$WORK/pss.before")" -v a="$(cat "$WORK/pss.30 s after")" -v t="$(cat "$WORK/pss.30 s after 20")" \
-  'BEGIN{printf "ratio 30 s after / before: %.2f, after 20 / before: %.2f (goal <= 1.25)\n", a / b, t / b}'
+awk -v b="$(cat "$WORK/pss.before")" -v a="$(cat "$WORK/pss.after")" -v t="$(cat "$WORK/pss.after20")" \
+  'BEGIN{printf "PSS 30 s after / before: %.2f, 30 s after 20 / before: %.2f (goal <= 1.25)\n", a / b, t / b}'
 echo quit >&3
 wait "$PID" 2>/dev/null
