@@ -49,6 +49,8 @@ int main(int argc, char* argv[])
     });
     return How;
   };
+  // As in the program: the page's process is started while the prompter asks.
+  DefaultMainDlgHooks().PrepareExerciseWindow = PrepareExerciseWindow;
   {
     TMainDlg Dlg;
     Main = &Dlg;
