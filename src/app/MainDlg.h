@@ -14,6 +14,7 @@
 #include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
+#include "storage/StatsStore.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -57,6 +58,9 @@ struct TMainDlgHooks {
   std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                             const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
+  // True while the prompter asks (an exercise may follow: get its window
+  // ready), false when the user chose later.
+  std::function<void(bool Ready)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.

@@ -12,7 +12,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebContentView.h"
-#include "presentation/ExercisesDlg.h"
+#include "presentation/ExerciseProcess.h"
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "storage/Settings.h"
@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -45,7 +46,9 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QStr
 
 int main(int argc, char* argv[])
 {
-  {
+  // The exercise window of a web exercise, started by the program itself.
+  const bool ExerciseChild = argc == 2 && std::strcmp(argv[1], EXERCISE_CHILD_OPTION) == 0;
+  if (!ExerciseChild) {
     QStringList Args;
     for (int I = 1; I < argc; ++I)
       Args << QString::fromLocal8Bit(argv[I]);
@@ -81,13 +84,26 @@ int main(int argc, char* argv[])
     QApplication::installTranslator(&QtGerman);
   TQtMessageBoxHandler Boxes;
   SetMessageBoxHandler(&Boxes);
+  if (ExerciseChild) {
+    InstallSoundCardProbe();
+    InstallSoundPlayerChannels();
+    const int ChildResult = RunExerciseChild();
+    SetMessageBoxHandler(nullptr);
+    return ChildResult;
+  }
 
   int Result = 0;
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true,
                            TMainDlg::SettingsFileName())) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
-    DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
+    // Web exercises in a process of their own: the browser engine leaves
+    // memory with the window.
+    DefaultMainDlgHooks().ShowExerciseWindow = [](TExercise* Exercise, TSettings& Settings, TExerciseList* Sound,
+                                                  const TGetExerciseEvent& Next) {
+      return RunExerciseWindow(Exercise, Settings, Sound, Next);
+    };
+    DefaultMainDlgHooks().PrepareExerciseWindow = PrepareExerciseWindow;
     DefaultMainDlgHooks().ShowOwnFoldersDialog = [](TSettings& Copy) {
       TSettingsDlg Dialog(MainFormVY());
       Dialog.SetSettings(Copy);
