@@ -129,6 +129,9 @@ void TMainDlg::acStatisticsExecute()
   TStatisticsSource Source;
   TStatsRecorder* Stats = FStats;
   Source.Days = [Stats](const QDate& First, const QDate& Last) { return Stats->Days(First, Last); };
+  Source.DaysLater = [Stats](const QDate& First, const QDate& Last, TStatisticsSource::TDaysDone Done) {
+    Stats->DaysLater(First, Last, std::move(Done));
+  };
   Source.Today = [Stats] { return Stats->Now().date(); };
   Source.Clear = [Stats] {
     if (Stats->Clear())

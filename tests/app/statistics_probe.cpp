@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
       QWidget* Window = Main->StatisticsWindow();
       if (!Window)
         return;
+      // The figures are read without blocking the window: wait for them.
+      QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000);
       for (auto* T : Window->findChildren<QTableWidget*>())
         if (T->accessibleName() == QStringLiteral("Übersicht"))
           for (int Row = 0; Row < T->rowCount(); ++Row)
