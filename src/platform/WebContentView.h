@@ -55,24 +55,29 @@ void PrepareWebContentView();
 
 // The engine's switches that close the channels a page could reach the
 // network by without a request the sandbox sees: no WebRTC over UDP, no
-// QUIC and no WebTransport, no name resolution at all (pages are local
-// files), no proxy auto-detection, no background traffic. Whoever starts an
+// QUIC and no WebTransport, no connection but through a proxy that can't be
+// reached (so no name is looked up, and no proxy auto-detection), no
+// background traffic. Whoever starts an
 // engine for exercise pages (this process, or a helper process) passes them.
 // Defined here with the two below, so the program and the module share them.
 inline QStringList WebSandboxChromiumFlags()
 {
   return {
-      // WebRTC: no UDP at all; TCP only through a proxy, and there is none.
+      // WebRTC: no UDP at all; TCP only through the proxy below.
       QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
       QStringLiteral("--webrtc-ip-handling-policy=disable_non_proxied_udp"),
       QStringLiteral("--enforce-webrtc-ip-permission-check"),
+      QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns"),
       // No QUIC, and the interface that speaks it is gone.
       QStringLiteral("--disable-quic"),
       QStringLiteral("--disable-blink-features=WebTransport,RTCPeerConnection"),
-      // Every name fails to resolve before anything is asked.
-      QStringLiteral("--host-resolver-rules=MAP\t*\t~NOTFOUND"),
-      // Direct connections only: no proxy script is fetched or guessed.
-      QStringLiteral("--no-proxy-server"),
+      // A fixed proxy for every address, the machine's own included, that
+      // nobody can listen on (port 0 of the loopback device): whatever
+      // connection a page still gets the engine to make (WebRTC over TCP,
+      // from a frame the page script hasn't reached) ends there, no name is
+      // looked up for it, and no proxy script is fetched or guessed.
+      QStringLiteral("--proxy-server=http://127.0.0.1:0"),
+      QStringLiteral("--proxy-bypass-list=<-loopback>"),
       QStringLiteral("--no-pings"),
       QStringLiteral("--disable-background-networking"),
       QStringLiteral("--disable-domain-reliability"),

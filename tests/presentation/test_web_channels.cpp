@@ -163,7 +163,7 @@ TEST(WebChannels, AHostilePageReachesNoChannel)
         .replace(QStringLiteral("{PATH}"), QString::fromUtf8(QUrl::toPercentEncoding(Path)))
         .replace(QStringLiteral("{U}"), QStringLiteral(":%1").arg(Posts.back()->UdpPort()))
         .replace(QStringLiteral("{T}"), QStringLiteral(":%1").arg(Posts.back()->TcpPort()));
-    Script += QStringLiteral("try { %1 } catch (e) {}\n").arg(One);
+    Script += QStringLiteral("try { %1 } catch (e) { console.warn('%2: ' + e); }\n").arg(One, QLatin1String(C.Label));
   }
   Script += QStringLiteral("document.body.style.background = '#00aa00';\n");
   Dir.Write(QStringLiteral("own/Falle.htm"), "<html><head></head><body style='margin:0;background:#0000aa'><script>" +
