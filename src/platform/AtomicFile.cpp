@@ -189,9 +189,3 @@ bool ReplaceFileAtomic(const QString& FileName, const QByteArray& Data, QString&
   Error = ErrorOf(ErrorNumber);
   return false;
 }
-
-bool IsPlainFile(const QString& Path)
-{
-  struct stat St {};
-  return ::lstat(QFile::encodeName(Path).constData(), &St) == 0 && S_ISREG(St.st_mode);
-}

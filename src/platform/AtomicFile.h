@@ -20,10 +20,6 @@ bool WriteFileAtomic(const QString& FileName, const QByteArray& Data, QString& E
 // nothing at the path is opened. A folder at the path is an error.
 bool ReplaceFileAtomic(const QString& FileName, const QByteArray& Data, QString& Error);
 
-// Whether Path itself (a link is not followed) is a regular file; a link,
-// a pipe, a device or a folder is not.
-bool IsPlainFile(const QString& Path);
-
 // The German text of a system error number (errno), for messages that name
 // the reason a file couldn't be read or written.
 QString SystemErrorText(int ErrorNumber);

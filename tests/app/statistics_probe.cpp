@@ -40,7 +40,8 @@ int main(int argc, char* argv[])
       if (!Window)
         return;
       // The figures are read without blocking the window: wait for them.
-      QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000);
+      if (!QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000))
+        std::fprintf(stderr, "the statistics window is still reading\n");
       for (auto* T : Window->findChildren<QTableWidget*>())
         if (T->accessibleName() == QStringLiteral("Übersicht"))
           for (int Row = 0; Row < T->rowCount(); ++Row)
