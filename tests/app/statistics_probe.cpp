@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
       QWidget* Window = Main->StatisticsWindow();
       if (!Window)
         return;
+      // The figures are read without blocking the window: wait for them.
+      if (!QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000))
+        std::fprintf(stderr, "the statistics window is still reading\n");
       for (auto* T : Window->findChildren<QTableWidget*>())
         if (T->accessibleName() == QStringLiteral("Übersicht"))
           for (int Row = 0; Row < T->rowCount(); ++Row)
