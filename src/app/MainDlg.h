@@ -117,9 +117,14 @@ public:
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
+  // The same picture as a file (empty when there is none).
+  static QString ProgramIconFile();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // Whether the desktop tells when another program is in full screen: if
+  // not, the timer page says so too.
+  void SetFullScreenSourceKnown(bool Known);
   // The screen locked or the computer asleep (TSessionAwayWatcher): the
   // countdown stands still, an open prompter is withdrawn.
   void SetAway(bool Away) { FScheduler->SetAway(Away); }
@@ -266,6 +271,8 @@ private:
   // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
+  bool FIdleKnown = true, FFullScreenKnown = true;
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);

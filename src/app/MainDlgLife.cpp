@@ -99,9 +99,9 @@ void TMainDlg::WatchTray()
   }
   FInTray = Available;
   // Without a panel, a window hidden there would be out of reach: it comes
-  // back to the task bar.
+  // back, shown.
   if (!Available && isHidden())
-    showMinimized();
+    showNormal();
 }
 
 void TMainDlg::SetTitle()
@@ -140,6 +140,7 @@ void TMainDlg::TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, 
   Note.Title = FInfo.ProductName;
   Note.Text = Text;
   Note.IconName = ProgramIconName();
+  Note.IconFile = ProgramIconFile();
   Note.TimeoutMs = TimeoutMs;
   // Without a notification daemon the tray icon shows the balloon itself.
   ShowDesktopNotification(Note, [TrayIcon = QPointer<QSystemTrayIcon>(TaskIcon), Note, Icon] {
