@@ -14,7 +14,7 @@ MVT_TEST_PACKAGES=(
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
   appstream desktop-file-utils dpkg-dev inotify-tools  # installation test and Debian package
   trayer dunst mako-notifier  # the end-to-end test's tray; the notification daemons
-  sway wtype kwin-wayland weston xwayland qt6-wayland  # idle time and full screen from real compositors, started headless
+  sway wtype kwin-wayland weston xwayland qt6-wayland grim  # idle time, full screen and covers on real compositors, started headless
   sqlite3  # reads the statistics file in the end-to-end test
 )
 # Only for regenerating the shipped content (tools/content/); the generated

@@ -73,8 +73,10 @@ int main(int argc, char* argv[])
   if (const QString Instead = FallbackPlatformPlugin(qEnvironmentVariable("QT_QPA_PLATFORM"), QtPluginDirs(),
                                                      !qEnvironmentVariableIsEmpty("DISPLAY"));
       !Instead.isEmpty()) {
-    std::fprintf(stderr, "movanto: Qt-Plattform „%s“ ist nicht installiert (Paket qt6-wayland), es wird %s verwendet\n",
-                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), qPrintable(Instead));
+    const QString Asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    std::fprintf(stderr, "movanto: Qt-Plattform „%s“ ist nicht installiert%s, es wird %s verwendet\n",
+                 qPrintable(Asked), Asked.startsWith(QLatin1String("wayland")) ? " (Paket qt6-wayland)" : "",
+                 qPrintable(Instead));
     qputenv("QT_QPA_PLATFORM", Instead.toUtf8());
   }
   PrepareWebContentView();  // web exercises show their pages

@@ -158,7 +158,7 @@ if [ "$RC" -eq 0 ] && [ -n "${MVT_PROGRAM:-}" ]; then
     "$MVT_PROGRAM" >/dev/null 2>"$WORK/program.log" &
   PROG_PID=$!
   for _ in $(seq 150); do
-    grep -q 'Abwesenheit erkannt' "$WORK/program.log" && break
+    grep -q 'Vollbild' "$WORK/program.log" && break
     sleep 0.1
   done
   kill -TERM "$PROG_PID" 2>/dev/null
@@ -167,6 +167,13 @@ if [ "$RC" -eq 0 ] && [ -n "${MVT_PROGRAM:-}" ]; then
   [ "$EXPECT" = ext,kde ] && WANT="Wayland ext-idle-notify-v1"
   if ! grep -qx "movanto: Abwesenheit erkannt über $WANT" "$WORK/program.log"; then
     echo "FAIL: the program did not choose $WANT:"
+    cat "$WORK/program.log"
+    RC=1
+  fi
+  WANT="Wayland zwlr_foreign_toplevel_manager_v1"
+  [ "$FULLSCREEN" = plasma ] && WANT="Wayland org_kde_plasma_window_management"
+  if ! grep -qx "movanto: Vollbild erkannt über $WANT" "$WORK/program.log"; then
+    echo "FAIL: the program does not see full screen through $WANT:"
     cat "$WORK/program.log"
     RC=1
   fi
