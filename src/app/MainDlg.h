@@ -30,6 +30,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class TStatusNotifierItem;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -257,6 +258,7 @@ public:
   QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
+  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

@@ -21,6 +21,7 @@ target_sources(mvt_gui PRIVATE
   platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
   platform/DoNotDisturb.h platform/DoNotDisturb.cpp
+  platform/StatusNotifierItem.h platform/StatusNotifierItem.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
