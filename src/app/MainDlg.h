@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class TStatusNotifierItem;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -114,9 +115,14 @@ public:
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
+  // The same picture as a file (empty when there is none).
+  static QString ProgramIconFile();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // Whether the desktop tells when another program is in full screen: if
+  // not, the timer page says so too.
+  void SetFullScreenSourceKnown(bool Known);
   // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();
   // The user's own autostart entry that "Beim Anmelden starten" writes.
@@ -234,6 +240,7 @@ public:
   QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
+  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -248,6 +255,8 @@ private:
   // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
+  bool FIdleKnown = true, FFullScreenKnown = true;
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);

@@ -5,6 +5,7 @@
 #include "controls/VyHTMLLabel.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/FileNoCase.h"
+#include "platform/IdleTimeProviders.h"
 #include "platform/WebContentView.h"
 #include "presentation/ScreenCovers.h"
 #include "sound/SoundChannel.h"
@@ -240,7 +241,9 @@ void TExercisesDlg::FormCreate()
   FCursorPosCount = 0;
   FixSysGuiFont(this);
   FSeconds = 0;
-  const QScreen* Screen = DesktopPrimaryScreen();
+  QScreen* Screen = DesktopPrimaryScreen();
+  if (Screen)
+    setScreen(Screen);
   setGeometry(Screen ? Screen->geometry() : QRect(0, 0, 1024, 768));
   AlignBottomButtons();
 }
@@ -293,6 +296,11 @@ TStatsClose TExercisesDlg::Execute()
 {
   FHowClosed = TStatsClose::Closed;
   DisplayExercise();
+  // On Wayland the compositor places windows: the window asks for full
+  // screen (on its screen's output; an XWayland window gets the output the
+  // user works on), instead of being laid over the screen.
+  if (IsWaylandSession())
+    setWindowState(windowState() | Qt::WindowFullScreen);
   if (!FHandedOver)
     exec();
   return FHowClosed;
