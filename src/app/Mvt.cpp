@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
+#include "app/TrayIcon.h"
 #include "controls/VYUtilWin.h"
 #include "online/OnlineDialogs.h"
 #include "platform/DoNotDisturb.h"
@@ -109,9 +110,9 @@ int main(int argc, char* argv[])
       std::optional<TOnlineDialogs> OnlineDialogs;
       TMainDlg MainDlg;
       TOnlineDialogs& Online = OnlineDialogs.emplace(MainDlg.ProgramInfo());
-      MainDlg.Hooks.UpdateUi = &Online;
+      MainDlg.Hooks().UpdateUi = &Online;
       Online.ProgInfo.AboutComment = TMainDlg::GetHealthDisclaimer();
-      MainDlg.Hooks.ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
+      MainDlg.Hooks().ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,
@@ -125,7 +126,7 @@ int main(int argc, char* argv[])
       MainDlg.ShowTrayIcon();
       MainDlg.SetIdleSourceKnown(Idle != nullptr);
       MainDlg.Scheduler().Start(true);
-      if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
+      if (MainDlg.ShowMainForm() || !TTrayIcon::Available())
         MainDlg.show();
       Result = App.exec();
       SetMainFormVY(nullptr);

@@ -6,6 +6,7 @@
 //   statistics_probe PROGRAM_DIR [SHOT.png]   SHOT: the statistics window
 //   statistics_probe PROGRAM_DIR --main SHOT.png   the main window with its links, then ends
 #include "app/MainDlg.h"
+#include "app/StatisticsLauncher.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
 #include "presentation/ExercisesDlg.h"
@@ -34,8 +35,8 @@ int main(int argc, char* argv[])
                                                  const TGetExerciseEvent& Next) {
     const TStatsClose How = ShowExercisesDlg(E, S, Sound, Next);
     QTimer::singleShot(200, [&] {
-      Main->acStatisticsExecute();
-      QWidget* Window = Main->StatisticsWindow();
+      Main->Statistics().Open();
+      QWidget* Window = Main->Statistics().Window();
       if (!Window)
         return;
       for (auto* T : Window->findChildren<QTableWidget*>())
