@@ -16,6 +16,7 @@
 #include "catalogue/Exercise.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
+#include "storage/StatsStore.h"
 
 #include <QWidget>
 #include <functional>
@@ -56,6 +57,9 @@ struct TMainDlgHooks {
   std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                             const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
+  // True while the prompter asks (an exercise may follow: get its window
+  // ready), false when the user chose later.
+  std::function<void(bool Ready)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.
@@ -90,6 +94,11 @@ public:
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // Whether the desktop tells when another program is in full screen: if
+  // not, the timer page says so too.
+  void SetFullScreenSourceKnown(bool Known);
+  // Whether the icon sits in a notification area now.
+  bool TrayAvailable() const;
   // Saves the settings and the check marks when they changed; the
   // statistics are handed to the disk.
   void SaveSettings();
@@ -137,6 +146,7 @@ private:
   // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);
@@ -212,6 +222,7 @@ private:
   bool FShowHealthDisclaimer = false;  // the first start: the health notice once the window shows
   bool FEnding = false;                // the program ends: closing asks nothing
   bool FPlaced = false;                // centred on the screen at the first showing
+  bool FIdleKnown = true, FFullScreenKnown = true;
   int FMascot = 0;
   int FCountdownPointSize = 0;  // the countdown label's own font size
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
 QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
 {
@@ -26,9 +27,37 @@ QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
   return lIdleUnknown;
 }
 
+void TMainDlg::ShowDesktopNotice()
+{
+  const QString Idle = QStringLiteral("der Timer zählt auch in Ihrer Abwesenheit weiter");
+  const QString Full = QStringLiteral("die Erinnerung kommt auch über ein Video oder eine Präsentation in Vollbild");
+  if (!FIdleKnown && !FFullScreenKnown) {
+    lIdleUnknown->setText(QStringLiteral("Abwesenheit und Vollbild werden auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(QStringLiteral("Diese Arbeitsumgebung meldet weder, wann Sie nicht am PC sind, noch wann "
+                                            "ein anderes Programm Vollbild zeigt: %1, und %2.")
+                                 .arg(Idle, Full));
+  } else if (!FIdleKnown) {
+    lIdleUnknown->setText(QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(
+        QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: %1.").arg(Idle));
+  } else {
+    lIdleUnknown->setText(QStringLiteral("Vollbild anderer Programme wird auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(
+        QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann ein anderes Programm Vollbild zeigt: %1.").arg(Full));
+  }
+  lIdleUnknown->setVisible(!FIdleKnown || !FFullScreenKnown);
+}
+
+void TMainDlg::SetFullScreenSourceKnown(bool Known)
+{
+  FFullScreenKnown = Known;
+  ShowDesktopNotice();
+}
+
 void TMainDlg::SetIdleSourceKnown(bool Known)
 {
-  lIdleUnknown->setVisible(!Known);
+  FIdleKnown = Known;
+  ShowDesktopNotice();
   if (Known)
     return;
   TVyIni Ini(FIniName);
@@ -69,7 +98,8 @@ QCheckBox* TMainDlg::BuildAutostartBox(QWidget* Parent)
     cbAutostart->setEnabled(false);
     cbAutostart->setToolTip(QStringLiteral("Einstellung gesperrt vom Admin."));
   }
-  connect(cbAutostart, &QCheckBox::clicked, this, &TMainDlg::cbAutostartClick);
+  // The state change, however it came (a click, a key, an assistive tool).
+  connect(cbAutostart, &QCheckBox::toggled, this, &TMainDlg::cbAutostartClick);
   return cbAutostart;
 }
 
@@ -79,5 +109,6 @@ void TMainDlg::cbAutostartClick()
   if (!Autostart().SetEnabled(cbAutostart->isChecked(), Error))
     ShowErrorMsg(Error);
   // What the desktop will do, also after a failure.
+  const QSignalBlocker Quiet(cbAutostart);
   cbAutostart->setChecked(Autostart().Enabled());
 }

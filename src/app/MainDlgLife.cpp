@@ -28,14 +28,19 @@ void TMainDlg::BuildTray()
     StartRandom(Kind == etActivePause ? piActivePause : Kind == etEyeRelaxing ? piEyeRelaxing : piRedizarud);
   });
   // Without a panel, a window hidden there would be out of reach: it comes
-  // back to the task bar.
+  // back, shown.
   connect(FTray, &TTrayIcon::NoTray, this, [this] {
-    if (!FEnding && isHidden())
-      showMinimized();
+    if (!FEnding && isHidden()) {
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+      WndFromTaskIco(this);
+      show();
+    }
   });
 }
 
 void TMainDlg::ShowTrayIcon() { FTray->Show(); }
+
+bool TMainDlg::TrayAvailable() const { return FTray->Available(); }
 
 void TMainDlg::SetTitle()
 {
@@ -109,14 +114,14 @@ void TMainDlg::EndProgram()
 void TMainDlg::changeEvent(QEvent* Event)
 {
   QWidget::changeEvent(Event);
-  if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && TTrayIcon::Available())
+  if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && TrayAvailable())
     QTimer::singleShot(0, this, &TMainDlg::ApplicationEvents1Minimize);
 }
 
 void TMainDlg::ApplicationEvents1Minimize()
 {
   SaveSettings();
-  if (!TTrayIcon::Available()) {
+  if (!TrayAvailable()) {
     // Without a notification area the window stays reachable in the task bar.
     showMinimized();
     TellNoTrayOnce();

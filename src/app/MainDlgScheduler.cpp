@@ -121,12 +121,16 @@ void TMainDlg::cbTimerActiveClick()
 TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
+  if (FHooks.PrepareExerciseWindow)
+    FHooks.PrepareExerciseWindow(true);
+  TPrompterAnswer Answer;
   if (FHooks.ShowPrompter) {
     PlaySound();
-    return FHooks.ShowPrompter(ActivePause);
-  }
-  TPrompterAnswer Answer;
-  Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
+    Answer = FHooks.ShowPrompter(ActivePause);
+  } else
+    Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
+  if (!Answer.Now && FHooks.PrepareExerciseWindow)
+    FHooks.PrepareExerciseWindow(false);
   return Answer;
 }
 

@@ -2,12 +2,15 @@
 
 #include "controls/CountdownText.h"
 #include "platform/DesktopNotification.h"
+#include "platform/IdleTimeProviders.h"
+#include "platform/StatusNotifierItem.h"
 #include "presentation/Prompter.h"
 #include "schedule/BreakScheduler.h"
 #include "util/VYUtil.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -59,18 +62,28 @@ void TTrayIcon::CreateIcon()
   FIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("movanto"), FWindow->windowIcon()), this);
   FIcon->setObjectName(QStringLiteral("TaskIcon"));
   FIcon->setContextMenu(FMenu);
-  connect(FIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+  const auto Clicked = [this] {
     // a left click while no modal window is open
-    if (Reason != QSystemTrayIcon::Trigger)
-      return;
     if (TPrompterDlg* Prompter = TPrompterDlg::Shown())
       Prompter->TakeKeyboard();
     else if (!QApplication::activeModalWidget())
       emit RestoreRequested();
+  };
+  connect(FIcon, &QSystemTrayIcon::activated, this, [Clicked](QSystemTrayIcon::ActivationReason Reason) {
+    if (Reason == QSystemTrayIcon::Trigger)
+      Clicked();
   });
+  // On Wayland sessions the panels are StatusNotifierItem hosts that may
+  // start after the program, which Qt's icon never learns: an item of our
+  // own, registered whenever a host's watcher appears.
+  if (!FSni && IsWaylandSession()) {
+    FSni = new TStatusNotifierItem(FProductName, FMenu, this);
+    FSni->SetIcon(QStringLiteral("movanto"), FWindow->windowIcon());
+    connect(FSni, &TStatusNotifierItem::Activated, this, Clicked);
+  }
 }
 
-bool TTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TTrayIcon::Available() const { return FSni ? FSni->Registered() : QSystemTrayIcon::isSystemTrayAvailable(); }
 
 QString TTrayIcon::Hint() const { return FWindow->windowTitle() + QStringLiteral(" - ") + CountdownText(FScheduler); }
 
@@ -95,7 +108,10 @@ void TTrayIcon::ShowCountdown()
 void TTrayIcon::Show()
 {
   FIcon->setToolTip(Hint());
-  FIcon->show();
+  if (FSni)
+    FSni->SetToolTip(Hint());
+  else
+    FIcon->show();
   FInTray = Available();
   // The panel may come after the program (at login) or go away: watched
   // every few seconds.
@@ -113,7 +129,9 @@ void TTrayIcon::Watch()
   if (FEnded)
     return;
   const bool Now = Available();
-  if (Now && !FInTray) {
+  if (FSni)
+    FSni->SetToolTip(FIcon->toolTip());
+  else if (Now && !FInTray) {
     // A new icon: Qt chooses between StatusNotifierItem and XEmbed when the
     // icon is made, and the one made without a tray may show nowhere.
     delete FIcon;
@@ -141,6 +159,16 @@ QString TTrayIcon::ProgramIconName()
   return QUrl::fromLocalFile(AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))).toString();
 }
 
+QString TTrayIcon::ProgramIconFile()
+{
+  // The installed theme's picture, else the one beside the program.
+  for (const QString& File : {QStringLiteral("/usr/share/icons/hicolor/48x48/apps/movanto.png"),
+                              AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))})
+    if (QFileInfo::exists(File))
+      return File;
+  return QString();
+}
+
 void TTrayIcon::TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs)
 {
   TDesktopNotification Note;
@@ -148,6 +176,7 @@ void TTrayIcon::TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon,
   Note.Title = FProductName;
   Note.Text = Text;
   Note.IconName = ProgramIconName();
+  Note.IconFile = ProgramIconFile();
   Note.TimeoutMs = TimeoutMs;
   Tell(Note, Icon);
 }

@@ -14,6 +14,7 @@ class QMenu;
 class QTimer;
 class QWidget;
 class TBreakScheduler;
+class TStatusNotifierItem;
 struct TDesktopNotification;
 
 class TTrayIcon : public QObject {
@@ -26,8 +27,9 @@ public:
   TTrayIcon(QWidget* Window, const TBreakScheduler& Scheduler, const QString& ProductName, QAction* Statistics,
             QAction* TogglePause, QAction* Exit);
 
-  // Whether the desktop shows a notification area now.
-  static bool Available();
+  // Whether the icon sits in a notification area now (on Wayland sessions:
+  // whether a StatusNotifierItem host took our own item).
+  bool Available() const;
   // Shows the icon and watches the tray from now on.
   void Show();
   // The program ends: the icon goes, nothing is watched any more.
@@ -55,12 +57,15 @@ private:
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
+  // The same picture as a file (empty when there is none).
+  static QString ProgramIconFile();
 
   QWidget* FWindow;
   const TBreakScheduler& FScheduler;
   QString FProductName;
   QMenu* FMenu = nullptr;
   QSystemTrayIcon* FIcon = nullptr;
+  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
   QTimer* FWatch = nullptr;
   bool FInTray = false;
   bool FEnded = false;

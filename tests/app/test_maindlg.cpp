@@ -230,6 +230,23 @@ TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
   EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
 }
 
+TEST_F(MainDlgTest, TheTimerPageTellsWhenFullScreenIsNotRecognised)
+{
+  TMainDlg& D = Create();
+  D.SetFullScreenSourceKnown(false);
+  EXPECT_FALSE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
+            QStringLiteral("Vollbild anderer Programme wird auf diesem Desktop nicht erkannt."));
+  D.SetIdleSourceKnown(false);
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
+            QStringLiteral("Abwesenheit und Vollbild werden auf diesem Desktop nicht erkannt."));
+  D.SetFullScreenSourceKnown(true);
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
+            QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
+  D.SetIdleSourceKnown(true);
+  EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
+}
+
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
 {
   TMainDlg& D = Create();
@@ -325,6 +342,14 @@ TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
   EXPECT_TRUE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
   EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
   Control<QCheckBox>(D, "cbAutostart")->click();
+  EXPECT_FALSE(QFile::exists(Entry));
+  // Toggled as assistive tools do it, through the accessibility interface.
+  QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(Control<QCheckBox>(D, "cbAutostart"));
+  ASSERT_TRUE(Box && Box->actionInterface());
+  Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
+  EXPECT_TRUE(QFile::exists(Entry)) << "the state change writes the entry, not only a click";
+  Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_FALSE(QFile::exists(Entry));
 
   // a folder that can't be written: a message, and the box tells the truth
@@ -451,7 +476,7 @@ TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
     // and "Beenden" is forgotten: closing asks no more (below)
     // Without a notification area (as here) closing minimises to the task
     // bar, and the user is told why once.
-    ASSERT_FALSE(TTrayIcon::Available());
+    ASSERT_FALSE(Control<TTrayIcon>(D, "TrayIcon")->Available());
     D.close();
     ASSERT_EQ(Guard.Boxes.Shown.size(), 2);
     EXPECT_TRUE(Guard.Boxes.Shown[1].Text.contains(QStringLiteral("keinen Infobereich")));
