@@ -105,8 +105,9 @@ void BM_SimulatedWeek(benchmark::State& State)
     auto Dlg = std::make_unique<TMainDlg>();
     Dlg->SetTitle();
     Dlg->Scheduler().Start(true);
-    UD_SetPosition(Dlg->udExerciseIntervall, 60);
-    UD_SetPosition(Dlg->udIdleTime, 5);
+    auto* IdleTime = Dlg->findChild<TUpDown*>(QStringLiteral("udIdleTime"));
+    UD_SetPosition(Dlg->findChild<TUpDown*>(QStringLiteral("udExerciseIntervall")), 60);
+    UD_SetPosition(IdleTime, 5);
     QCoreApplication::processEvents();
     qint64 DayOneKB = 0;
     int DayOneFds = 0, DayOneWindows = 0, DayOneTimers = 0;
@@ -116,7 +117,7 @@ void BM_SimulatedWeek(benchmark::State& State)
       Idle.SetIdleSeconds(Away ? 600 : 0);
       Dlg->Scheduler().Tick();
       if (T % 3600 == 0) {
-        Dlg->SettingsChanged = true;
+        UD_SetPosition(IdleTime, T % 7200 == 0 ? 5 : 6);  // a change to save
         Dlg->SaveSettings();
         ++Saves;
         QCoreApplication::processEvents();

@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
   TMainDlg Main;
   Main.SetTitle();
   Main.ShowTrayIcon();
-  Main.StartTimer(true);
+  Main.Scheduler().Start(true);
   QByteArray Pending;
   bool Busy = false;
   QSocketNotifier Input(STDIN_FILENO, QSocketNotifier::Read);
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
         Busy = true;
         std::printf("shown %s\n", Line.constData());
         std::fflush(stdout);
-        Main.PlayNextExercise(Line == "web" ? Main.ActivePause() : Main.Redizarud());
+        Main.Scheduler().RunNextExercise(Line == "web" ? etActivePause : etRedizarud);
         std::printf("ended %s\n", Line.constData());
         std::fflush(stdout);
         Busy = false;

@@ -1,5 +1,10 @@
-// The main window's construction: its controls and the start sequence.
+// The main window's construction: its pages and controls, their names, and
+// the start sequence.
 #include "app/MainDlg.h"
+
+#include "app/HelpWindow.h"
+#include "app/StatisticsLauncher.h"
+#include "app/TrayIcon.h"
 
 #include "controls/CountdownLabel.h"
 #include "controls/ListViewEdit.h"
@@ -25,15 +30,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -85,6 +87,7 @@ struct TPageText {
   const char* SelNone;
   const char* Error;
   const char* Tab;
+  const char* Name;  // the end of the page's object names
 };
 
 const TPageText kPageTexts[3] = {
@@ -92,17 +95,17 @@ const TPageText kPageTexts[3] = {
      "Aktivpausen sind Pausen, in denen durch kurze Übungen eine erholsame und gesundheitsfördernde Wirkung "
      "erzielt werden soll.",
      "Gewählte Aktivpause starten", "Zufällige Aktivpause starten", "Keine Auswählen",
-     "Es sind keine Aktivpausen vorhanden.", "tab_activepause"},
+     "Es sind keine Aktivpausen vorhanden.", "tab_activepause", "ActivePause"},
     {"Augenrelaxing", "Übung",
      "Mit dem Augenrelaxing soll den durch Bildschrimarbeit belasteten Augen etwas Entspannung gegönnt werden.",
      "Gewähltes Augenrelaxing starten", "Zufälliges Augenrelaxing starten", "Keine auswählen",
-     "Es sind keine Augenrelaxings vorhanden.", "tab_eyerelaxing"},
+     "Es sind keine Augenrelaxings vorhanden.", "tab_eyerelaxing", "EyeRelaxing"},
     {"Redizarud", "Redizarud",
      "Suchen Sie sich eine Entspannungs- Atmosphäre aus, klicken Sie auf einen der Start-Schalter und lassen Sie "
      "sich drei Minuten lang einfach \"fallen\".<BR><BR>Sie werden sehen: Danach fühlen Sie sich wieder frisch und "
      "hellwach!",
      "Gewählten Redizarud starten", "Zufälligen Redizarud starten", "Keine auswählen",
-     "Es sind keine Redizarud vorhanden.", "tab_redizarud"},
+     "Es sind keine Redizarud vorhanden.", "tab_redizarud", "Redizarud"},
 };
 }
 
@@ -122,7 +125,7 @@ TMainDlgHooks& DefaultMainDlgHooks()
   return Hooks;
 }
 
-TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), Hooks(DefaultMainDlgHooks())
+TMainDlg::TMainDlg(QWidget* Parent) : QWidget(Parent), FHooks(DefaultMainDlgHooks())
 {
   static const bool FactoryInstalled = (QAccessible::installFactory(MainDlgAccessible), true);
   Q_UNUSED(FactoryInstalled);
@@ -137,11 +140,6 @@ TMainDlg::~TMainDlg()
   for (TExercisePage& P : Pages)
     P.ListView->disconnect(this);
 }
-
-TExerciseList& TMainDlg::ActivePause() { return FCatalogues->ActivePause; }
-TExerciseList& TMainDlg::EyeRelaxing() { return FCatalogues->EyeRelaxing; }
-TExerciseList& TMainDlg::Redizarud() { return FCatalogues->Redizarud; }
-TExerciseList& TMainDlg::FitnessTip() { return FCatalogues->FitnessTip; }
 
 QString TMainDlg::ApplicationTitle() const { return FInfo.ProductName + QLatin1Char(' ') + FInfo.Version; }
 
@@ -162,18 +160,16 @@ QString TMainDlg::SettingsFileName() { return CreatePaths(TProgramInfo())->IniNa
 
 void TMainDlg::FormCreate()
 {
-  StartUp = true;
   FScheduler = new TBreakScheduler(this);
   FScheduler->ShowPrompter = [this](TExerciseType Kind) { return AskPrompter(Kind == etActivePause); };
   FScheduler->ShowExercise = [this](TExercise& Exercise) { return ShowExerciseWindow(Exercise); };
   FScheduler->HoldPrompter = [this] { return HoldPrompterReason(); };
-  connect(FScheduler, &TBreakScheduler::RotationMoved, this, [this] { SettingsChanged = true; });
+  connect(FScheduler, &TBreakScheduler::RotationMoved, this, [this] { FSettingsChanged = true; });
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
   connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
   FPaths = CreatePaths(FInfo);
   FSoundPlayer = CreateSoundChannel();
-  AllowClose = false;
 
   FSettings = std::make_unique<TSettings>();
   FSettings->LoadFromFileAdmin(FPaths->GetDirLocal());
@@ -182,7 +178,9 @@ void TMainDlg::FormCreate()
   FOnlineUpdate = std::make_unique<TVYOnlineUpdate>(FInfo);
 
   BuildWindow();
-  SetupStatistics();
+  FStatistics = new TStatisticsLauncher(*FScheduler, FSettings->Statistics, FInfo.ProductName, this, FTray);
+  acStatistics->setVisible(FSettings->Statistics);
+  NameControls();
   FixSysGuiFont(this);
   QFont CountFont = lCountDown->font();
   CountFont.setFamily(font().family());
@@ -208,8 +206,8 @@ void TMainDlg::FormCreate()
     TVyIni Ini(FIniName);
     FSettings->LoadFromIni(Ini);
     LoadExercises();
-    ShowHealthDisclaimer = FSettings->ShowHealthDisclaimer;
-    if (ShowHealthDisclaimer) {
+    FShowHealthDisclaimer = FSettings->ShowHealthDisclaimer;
+    if (FShowHealthDisclaimer) {
       FSettings->ShowHealthDisclaimer = false;
       FSettings->SaveKey(Ini, skShowHealthDisclaimer);
     }
@@ -229,8 +227,7 @@ void TMainDlg::FormCreate()
     Pages[I].btnRandom->setVisible(FSettings->StartExercisesManually);
   }
   FitToContents();
-  SettingsChanged = false;
-  StartUp = false;
+  FSettingsChanged = false;
   FScheduler->EndStartUp();
 }
 
@@ -346,7 +343,7 @@ void TMainDlg::BuildActions()
   acHelp = new QAction(QStringLiteral("Hilfe..."), this);
   acHelp->setShortcut(QKeySequence(Qt::Key_F1));
   acHelp->setShortcutContext(Qt::WindowShortcut);
-  connect(acHelp, &QAction::triggered, this, &TMainDlg::acHelpExecute);
+  connect(acHelp, &QAction::triggered, this, [this] { THelpWindow::Open(this, FInfo.ProductName); });
   addAction(acHelp);
   acMinimize = new QAction(QStringLiteral("Minimieren"), this);
   acAbout = new QAction(QStringLiteral("Info über..."), this);
@@ -356,13 +353,13 @@ void TMainDlg::BuildActions()
   acOnlineUpdate = new QAction(QStringLiteral("Nach neuer Version suchen..."), this);
   acOnlineUpdate->setToolTip(QStringLiteral("Sucht im Internet nach einer neuen Programmversion"));
   connect(acOnlineUpdate, &QAction::triggered, this, [this] {
-    FOnlineUpdate->SetUi(Hooks.UpdateUi);
+    FOnlineUpdate->SetUi(FHooks.UpdateUi);
     FOnlineUpdate->Execute(true);
   });
   acOwnExercisesSettings = new QAction(QStringLiteral("Eigene Übungen/Musik einstellen..."), this);
   connect(acOwnExercisesSettings, &QAction::triggered, this, &TMainDlg::acOwnExercisesSettingsExecute);
   acStatistics = new QAction(QStringLiteral("Statistik..."), this);
-  connect(acStatistics, &QAction::triggered, this, &TMainDlg::acStatisticsExecute);
+  connect(acStatistics, &QAction::triggered, this, [this] { FStatistics->Open(); });
 }
 
 QWidget* TMainDlg::BuildExercisePage(int Index)
@@ -519,4 +516,63 @@ QWidget* TMainDlg::BuildBottomBar()
   Layout->addStretch(1);
   Layout->addWidget(Link(QStringLiteral("Beenden"), acExit));
   return Bar;
+}
+
+void TMainDlg::NameControls()
+{
+  for (int I = 0; I < 3; ++I) {
+    const TExercisePage& P = Pages[I];
+    const QString Page = QString::fromLatin1(kPageTexts[I].Name);
+    const std::pair<QObject*, const char*> Parts[] = {
+        {P.Page, "ts"}, {P.lCount, "lCount"}, {P.ListView, "lv"}, {P.btnStart, "btnStart"}, {P.btnRandom, "btnRandom"}};
+    for (const auto& [Object, Prefix] : Parts)
+      Object->setObjectName(QString::fromLatin1(Prefix) + Page);
+  }
+  const std::pair<QObject*, const char*> Named[] = {
+      {ColorTabs, "ColorTabs"},
+      {pcMain, "pcMain"},
+      {tsTimer, "tsTimer"},
+      {lCountDownTitle, "lCountDownTitle"},
+      {lCountDown, "lCountDown"},
+      {shpNotRunning, "shpNotRunning"},
+      {btnTogglePause, "btnTogglePause"},
+      {gbTimer, "gbTimer"},
+      {gbStart, "gbStart"},
+      {cbTimerActive, "cbTimerActive"},
+      {eExerciseIntervall, "eExerciseIntervall"},
+      {udExerciseIntervall, "udExerciseIntervall"},
+      {lExerciseIntervall, "lExerciseIntervall"},
+      {lAdminLocked, "lAdminLocked"},
+      {lIdleUnknown, "lIdleUnknown"},
+      {eEyeRelaxingAfter, "eEyeRelaxingAfter"},
+      {udEyeRelaxingAfter, "udEyeRelaxingAfter"},
+      {eIdleTime, "eIdleTime"},
+      {udIdleTime, "udIdleTime"},
+      {rgPrompterSound, "rgPrompterSound"},
+      {cbHoldForFullScreen, "cbHoldForFullScreen"},
+      {cbDimOtherScreens, "cbDimOtherScreens"},
+      {cbAwayBreak, "cbAwayBreak"},
+      {eAwayBreak, "eAwayBreak"},
+      {udAwayBreak, "udAwayBreak"},
+      {lAwayBreak, "lAwayBreak"},
+      {cbShowWindowAtStart, "cbShowWindowAtStart"},
+      {cbAutostart, "cbAutostart"},
+      {btnShowBaloon, "btnShowBaloon"},
+      {btnSettings, "btnSettings"},
+      {lNewsletter, "lNewsletter"},
+      {btNewsletter, "btNewsletter"},
+      {btnOnlineUpdate, "btnOnlineUpdate"},
+      {bvNewsletter, "bvNewsletter"},
+      {acExit, "acExit"},
+      {acHelp, "acHelp"},
+      {acMinimize, "acMinimize"},
+      {acAbout, "acAbout"},
+      {acTogglePause, "acTogglePause"},
+      {acOnlineUpdate, "acOnlineUpdate"},
+      {acOwnExercisesSettings, "acOwnExercisesSettings"},
+      {acStatistics, "acStatistics"},
+      {lnkStatistics, "lnkStatistics"},
+  };
+  for (const auto& [Object, Name] : Named)
+    Object->setObjectName(QString::fromLatin1(Name));
 }

@@ -1,23 +1,23 @@
 #pragma once
-// The main window: the catalogue lists, the timer page, the countdown of
-// the break scheduler, the notification-area icon and the program's life
-// from start to end. Its concerns live in their own files:
-// MainDlgScheduler.cpp (showing the break scheduler's state, and the
-// prompter and exercise window it asks for; the break cycle itself is
-// TBreakScheduler), MainDlgViews.cpp (the lists and the page commands),
-// MainDlgTimerPage.cpp (building the timer page), MainDlgLife.cpp (tray,
-// minimising, closing), MainDlgDesktop.cpp (idle source, autostart),
-// MainDlgConsiderate.cpp (the timer page's considerate breaks) and
-// MainDlgStatistics.cpp (the statistics recorder and window).
+// The main window: a view of the catalogues, the settings and the break
+// scheduler. It builds its pages, shows the scheduler's state and hands
+// the user's changes to the settings record and the scheduler; it runs the
+// program's life from start to end. Its parts live in their own files:
+// MainDlg.cpp (construction and the start sequence), MainDlgTimerPage.cpp
+// (building the timer page), MainDlgConsiderate.cpp (the timer page's
+// considerate breaks), MainDlgScheduler.cpp (showing the scheduler's state,
+// the prompter and exercise window it asks for), MainDlgViews.cpp (the
+// lists, the page commands, saving), MainDlgLife.cpp (minimising, closing,
+// the end of the session) and MainDlgDesktop.cpp (the idle notice, the
+// autostart entry). The tray icon (TTrayIcon), the help window
+// (THelpWindow) and the statistics (TStatisticsLauncher) are classes of
+// their own.
 
 #include "catalogue/Exercise.h"
-#include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
 #include "storage/StatsStore.h"
 
-#include <QPointer>
-#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,12 +30,8 @@ class QGroupBox;
 class QLayout;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QSystemTrayIcon;
-class TStatusNotifierItem;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -43,7 +39,9 @@ class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
 class TSoundChannel;
-class TStatsRecorder;
+class TStatisticsLauncher;
+class TTrayIcon;
+class TCountdownLabel;
 class TListViewEdit;
 class TUpDown;
 class TVyColorTabs;
@@ -73,15 +71,6 @@ struct TMainDlgHooks {
 // The hooks every new main window starts with (set once by the program).
 TMainDlgHooks& DefaultMainDlgHooks();
 
-// The statistics window's module: "libmvt_statistics.so" in the program
-// folder unless set (tests point at the build's copy).
-QString StatisticsModulePath();
-void SetStatisticsModulePath(const QString& Path);
-// The file dialog of the statistics' CSV export; tests put their own.
-using TStatisticsSaveFileFunc =
-    std::function<QString(QWidget* Parent, const QString& Caption, const QString& Proposal)>;
-TStatisticsSaveFileFunc& StatisticsSaveFileName();
-
 class TMainDlg : public QWidget {
   Q_OBJECT
 
@@ -89,96 +78,50 @@ public:
   explicit TMainDlg(QWidget* Parent = nullptr);
   ~TMainDlg() override;
 
-  TMainDlgHooks Hooks;
+  TMainDlgHooks& Hooks() { return FHooks; }
   const TProgramInfo& ProgramInfo() const { return FInfo; }
-  // The settings folders of the program, and the settings file a main
-  // window would use (known before one is created).
-  static std::unique_ptr<TPBPathList> CreatePaths(const TProgramInfo& Info);
+  // The settings file a main window uses (known before one is created).
   static QString SettingsFileName();
+  static QString GetHealthDisclaimer();
 
   // ---- program life
-  QString ApplicationTitle() const;
+  void SetTitle();
+  // Whether the window opens at start (the user's choice).
   bool ShowMainForm() const { return FShowMainForm; }
   void ShowTrayIcon();
-  void SetTitle();
-  void ShowBaloon(bool ShowAlways);
-  void acExitExecute();
-  void ApplicationEvents1Minimize();
   void RestoreFromTray();
   void SessionEnding();
-  bool TrayAvailable() const;
-  // Every so often: a tray that appeared gets the icon, one that went away
-  // leaves the hidden window in the task bar.
-  void WatchTray();
-  bool InTray() const { return FInTray; }
-  static constexpr int kTrayWatchMs = 3000;
-  // The program's icon for notifications: the theme's name where installed,
-  // else the picture beside the program.
-  static QString ProgramIconName();
-  // The same picture as a file (empty when there is none).
-  static QString ProgramIconFile();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
   // Whether the desktop tells when another program is in full screen: if
   // not, the timer page says so too.
   void SetFullScreenSourceKnown(bool Known);
-  // The screen was locked while the prompter was up: it goes.
-  void WithdrawPrompter();
-  // The user's own autostart entry that "Beim Anmelden starten" writes.
-  static QString AutostartFileName() { return QStringLiteral("example.brenholt.movanto.desktop"); }
+  // Whether the icon sits in a notification area now.
+  bool TrayAvailable() const;
+  // Saves the settings and the check marks when they changed; the
+  // statistics are handed to the disk.
+  void SaveSettings();
+  bool SettingsChanged() const { return FSettingsChanged; }
 
-  // ---- the break cycle (TBreakScheduler); the window shows its state
+  // ---- what the window shows
   TBreakScheduler& Scheduler() { return *FScheduler; }
   const TBreakScheduler& Scheduler() const { return *FScheduler; }
-  void acTogglePauseExecute();
-  void cbTimerActiveClick();
-  QString TrayHint() const;
-
-  // ---- statistics (MainDlgStatistics.cpp)
-  TStatsRecorder& Stats() { return *FStats; }
-  void acStatisticsExecute();
-  void ShowStatisticsNotice(const QString& Text);
-  QWidget* StatisticsWindow() const { return FStatisticsWindow; }
-
-  // ---- views and commands
-  void LoadExercises();
-  void LoadRedizaruds();
-  void SaveSettings();
-  QString GetSelCount(QTreeWidget* ListView) const;
-  // The page's random start (also in the tray menu).
-  void StartRandom(int Page);
-  // The page's selected-start button, double-click and Enter.
-  void StartSelected(int Page);
-  void acHelpExecute();
-  void acAboutExecute();
-  void acOwnExercisesSettingsExecute();
-  void btNewsletterClick();
-  void MascotClick();
-  void EvVyColorTabsChange();
-  static QString GetHealthDisclaimer();
-  // The help window on the HTML help File (not yet shown).
-  static class QDialog* CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent = nullptr);
-
-  // ---- state (public so that tests can read it)
-  bool StartUp = true;
-  bool AllowClose = false;
-  bool SettingsChanged = false;
-  bool ShowHealthDisclaimer = false;
-
-  // ---- owned objects
   TSettings& Settings() { return *FSettings; }
   TCatalogues& Catalogues() { return *FCatalogues; }
-  TExerciseList& ActivePause();
-  TExerciseList& EyeRelaxing();
-  TExerciseList& Redizarud();
-  TExerciseList& FitnessTip();
-  TPBPathList& Paths() { return *FPaths; }
-  TSoundChannel* SoundPlayer() { return FSoundPlayer.get(); }
-  QString IniName() const { return FIniName; }
+  TStatisticsLauncher& Statistics() { return *FStatistics; }
 
-  // ---- controls
+  // The pages; each control's object name is its field's name, a page's
+  // controls end in the page's name ("lvActivePause", "btnRandomEyeRelaxing").
   enum TPageIndex { piActivePause = 0, piEyeRelaxing = 1, piRedizarud = 2, piTimer = 3 };
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
   struct TExercisePage {
     QWidget* Page = nullptr;
     QLabel* lCount = nullptr;
@@ -192,6 +135,98 @@ public:
     QString ErrorNoExercise;
     bool IsRedizarud = false;
   };
+
+  static std::unique_ptr<TPBPathList> CreatePaths(const TProgramInfo& Info);
+  QString ApplicationTitle() const;
+  void FormCreate();
+  void BuildWindow();
+  // Every control a test or a user reaches gets its field's name.
+  void NameControls();
+  QWidget* BuildExercisePage(int Index);
+  // The timer page (MainDlgTimerPage.cpp).
+  QWidget* BuildTimerPage();
+  QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
+  QCheckBox* BuildAutostartBox(QWidget* Parent);
+  void cbAutostartClick();
+  QGroupBox* BuildTimerGroup(QWidget* Parent);
+  QGroupBox* BuildStartGroup(QWidget* Parent);
+  QLayout* BuildNewsRow(QWidget* Parent);
+  // A row of a grid: [Before] [number field with arrows] After, the field
+  // named after the row's text; returns the arrows.
+  // Its range is the setting's.
+  TUpDown* AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before, const QString& After,
+                        TSettingKey Key, QLabel** AfterLabel = nullptr);
+  QWidget* BuildRightPanel();
+  QWidget* BuildBottomBar();
+  void BuildActions();
+  void BuildTray();
+  // The design's size is the least; the window grows where the fonts in use need it.
+  void FitToContents();
+  // The countdown's width for its longest text in Font.
+  static int CountdownTextWidth(const QFont& Font);
+  void SetupStartValues();
+  void ShowTimerState();
+  void ShowCountdown();
+  // The scheduler's callbacks: the prompter with its sound, the exercise window.
+  TPrompterAnswer AskPrompter(bool ActivePause);
+  TStatsClose ShowExerciseWindow(TExercise& Exercise);
+  // The screen was locked while the prompter was up: it goes.
+  void WithdrawPrompter();
+  void SetCountdownText(const QString& Text);
+  void acTogglePauseExecute();
+  void cbTimerActiveClick();
+  void acExitExecute();
+  void ApplicationEvents1Minimize();
+  void ShowBaloon(bool ShowAlways);
+  void TellNoTrayOnce();
+  void EndProgram();
+  // The lists and the page commands (MainDlgViews.cpp).
+  void LoadExercises();
+  QString GetSelCount(QTreeWidget* ListView) const;
+  void ListItemChanged(int Page, QTreeWidgetItem* Item);
+  void DisplaySelCount(int Page);
+  void FillList(int Page);
+  void SelectItem(int Page);
+  TExercise* ItemExercise(QTreeWidgetItem* Item) const;
+  void CheckAllItems(int Page, bool Checked);
+  // The page's random start (also in the tray menu).
+  void StartRandom(int Page);
+  // The page's selected-start button, double-click and Enter.
+  void StartSelected(int Page);
+  void acAboutExecute();
+  void acOwnExercisesSettingsExecute();
+  void btNewsletterClick();
+  void MascotClick();
+  void EvVyColorTabsChange();
+  void NumberFieldChanged(QLineEdit* Field);
+  QWidget* BuildConsiderateGroup(QWidget* Page);
+  void ShowConsiderateSettings();
+  void ConsiderateChanged();
+  QString HoldPrompterReason() const;
+
+  TMainDlgHooks FHooks;
+  TProgramInfo FInfo;
+  TBreakScheduler* FScheduler = nullptr;  // a child of the window
+  std::unique_ptr<TSettings> FSettings;
+  std::unique_ptr<TCatalogues> FCatalogues;
+  std::unique_ptr<TPBPathList> FPaths;
+  std::unique_ptr<TSoundChannel> FSoundPlayer;
+  std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
+  TTrayIcon* FTray = nullptr;                  // a child of the window
+  TStatisticsLauncher* FStatistics = nullptr;  // a child of the window
+  QString FIniName;
+  bool FShowMainForm = true;
+  bool FAllowClose = false;            // "Beenden" was chosen: closing ends the program
+  bool FSettingsChanged = false;       // the settings or check marks differ from the file
+  bool FShowHealthDisclaimer = false;  // the first start: the health notice once the window shows
+  bool FEnding = false;                // the program ends: closing asks nothing
+  bool FPlaced = false;                // centred on the screen at the first showing
+  bool FIdleKnown = true, FFullScreenKnown = true;
+  int FMascot = 0;
+  int FCountdownPointSize = 0;  // the countdown label's own font size
+
+  // ---- controls
   TExercisePage Pages[3];
   TVyColorTabs* ColorTabs = nullptr;
   QTabWidget* pcMain = nullptr;
@@ -238,85 +273,4 @@ public:
   QAction* acOwnExercisesSettings = nullptr;
   QAction* acStatistics = nullptr;
   QWidget* lnkStatistics = nullptr;
-  QMenu* popTray = nullptr;
-  QSystemTrayIcon* TaskIcon = nullptr;
-  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
-
-protected:
-  void closeEvent(QCloseEvent* Event) override;
-  void changeEvent(QEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
-private:
-  void FormCreate();
-  void BuildWindow();
-  QWidget* BuildExercisePage(int Index);
-  // The timer page (MainDlgTimerPage.cpp).
-  QWidget* BuildTimerPage();
-  QLabel* BuildIdleNotice(QWidget* Parent);
-  void ShowDesktopNotice();
-  bool FIdleKnown = true, FFullScreenKnown = true;
-  QCheckBox* BuildAutostartBox(QWidget* Parent);
-  void cbAutostartClick();
-  QGroupBox* BuildTimerGroup(QWidget* Parent);
-  QGroupBox* BuildStartGroup(QWidget* Parent);
-  QLayout* BuildNewsRow(QWidget* Parent);
-  // A row of a grid: [Before] [number field with arrows] After, the field
-  // named after the row's text; returns the arrows.
-  // Its range is the setting's.
-  TUpDown* AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, const QString& Before, const QString& After,
-                        TSettingKey Key, QLabel** AfterLabel = nullptr);
-  QWidget* BuildRightPanel();
-  QWidget* BuildBottomBar();
-  void BuildActions();
-  void BuildTray();
-  void CreateTaskIcon();
-  // The design's size is the least; the window grows where the fonts in use need it.
-  void FitToContents();
-  // The countdown's width for its longest text in Font.
-  static int CountdownTextWidth(const QFont& Font);
-  void SetupStartValues();
-  void ShowTimerState();
-  void ShowCountdown();
-  // The scheduler's callbacks: the prompter with its sound, the exercise window.
-  TPrompterAnswer AskPrompter(bool ActivePause);
-  TStatsClose ShowExerciseWindow(TExercise& Exercise);
-  void SetCountdownText(const QString& Text);
-  void ListItemChanged(int Page, QTreeWidgetItem* Item);
-  void DisplaySelCount(int Page);
-  void FillList(int Page);
-  void SelectItem(int Page);
-  TExercise* ItemExercise(QTreeWidgetItem* Item) const;
-  void NumberFieldChanged(QLineEdit* Field);
-  void CheckAllItems(int Page, bool Checked);
-  void TellNoTrayOnce();
-  // A desktop notification, or the tray icon's balloon without a notification daemon.
-  void TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs);
-  QWidget* BuildConsiderateGroup(QWidget* Page);
-  void ShowConsiderateSettings();
-  void ConsiderateChanged();
-  QString HoldPrompterReason() const;
-  void EndProgram();
-  void SetupStatistics();
-
-  TProgramInfo FInfo;
-  TBreakScheduler* FScheduler = nullptr;  // a child of the window
-  std::unique_ptr<TSettings> FSettings;
-  std::unique_ptr<TCatalogues> FCatalogues;
-  std::unique_ptr<TPBPathList> FPaths;
-  std::unique_ptr<TSoundChannel> FSoundPlayer;
-  std::unique_ptr<TVYOnlineUpdate> FOnlineUpdate;
-  QString FIniName;
-  bool FShowMainForm = true;
-  bool FEnding = false;  // the program ends: closing asks nothing
-  bool FPlaced = false;  // centred on the screen at the first showing
-  int FMascot = 0;
-  int FLastHintUpdate = 0;
-  int FCountdownPointSize = 0;  // the countdown label's own font size
-  QPointer<QWidget> FHelpWindow;
-  QTimer* FTrayWatch = nullptr;
-  bool FInTray = false;
-  TStatsRecorder* FStats = nullptr;  // a child of the window
-  QPointer<QWidget> FStatisticsWindow;
 };

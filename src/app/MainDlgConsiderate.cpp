@@ -93,7 +93,7 @@ void TMainDlg::ConsiderateChanged()
   }
   EnabledColor(eAwayBreak);
   FScheduler->Configure(S);
-  SettingsChanged = true;
+  FSettingsChanged = true;
 }
 
 QString TMainDlg::HoldPrompterReason() const

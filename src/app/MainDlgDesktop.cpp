@@ -1,25 +1,20 @@
-// The main window at home on the desktop: the notice when the desktop tells
-// no idle time, the time away while the screen is locked or the computer
-// sleeps, starting at login.
+// The main window at home on the desktop: the timer page's notice (and the
+// user's one hint) when the desktop tells no idle time, the prompter taken
+// away when the screen locks, and the check box that writes the user's own
+// autostart entry.
 #include "app/MainDlg.h"
 
+#include "app/TrayIcon.h"
 #include "platform/Autostart.h"
-#include "platform/DesktopNotification.h"
 #include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 #include "util/VYMessages.h"
-#include "util/VYUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QSignalBlocker>
-#include <QSystemTrayIcon>
-#include <QUrl>
 
 QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
 {
@@ -27,7 +22,6 @@ QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
   lIdleUnknown->setToolTip(
       QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: der Timer "
                      "zählt auch in Ihrer Abwesenheit weiter."));
-  lIdleUnknown->setObjectName(QStringLiteral("lIdleUnknown"));
   lIdleUnknown->setWordWrap(true);
   lIdleUnknown->hide();
   return lIdleUnknown;
@@ -72,10 +66,11 @@ void TMainDlg::SetIdleSourceKnown(bool Known)
     return;
   FSettings->NoIdleSourceInfoShown = true;
   FSettings->SaveKey(Ini, skNoIdleSourceInfoShown);
-  TellUser(QStringLiteral("%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
-                          "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
-               .arg(FInfo.ProductName),
-           QSystemTrayIcon::Warning, 30000);
+  FTray->TellUser(
+      QStringLiteral("%1 erkennt auf dieser Arbeitsumgebung nicht, wann Sie nicht am PC sind. Der Timer zählt "
+                     "deshalb auch in Ihrer Abwesenheit weiter; pausieren Sie ihn bei Bedarf selbst.")
+          .arg(FInfo.ProductName),
+      QSystemTrayIcon::Warning, 30000);
 }
 
 void TMainDlg::WithdrawPrompter()
@@ -87,31 +82,17 @@ void TMainDlg::WithdrawPrompter()
       Prompter->reject();
 }
 
-QString TMainDlg::ProgramIconFile()
-{
-  // The installed theme's picture, else the one beside the program.
-  for (const QString& File : {QStringLiteral("/usr/share/icons/hicolor/48x48/apps/movanto.png"),
-                              AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))})
-    if (QFileInfo::exists(File))
-      return File;
-  return QString();
-}
-
-QString TMainDlg::ProgramIconName()
-{
-  if (QIcon::hasThemeIcon(QStringLiteral("movanto")))
-    return QStringLiteral("movanto");
-  return QUrl::fromLocalFile(AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))).toString();
-}
-
 namespace {
-TAutostart Autostart() { return TAutostart(TMainDlg::AutostartFileName(), QCoreApplication::applicationFilePath()); }
+// The user's own autostart entry that "Beim Anmelden starten" writes.
+TAutostart Autostart()
+{
+  return TAutostart(QStringLiteral("example.brenholt.movanto.desktop"), QCoreApplication::applicationFilePath());
+}
 }
 
 QCheckBox* TMainDlg::BuildAutostartBox(QWidget* Parent)
 {
   cbAutostart = new QCheckBox(QStringLiteral("Beim Anmelden starten"), Parent);
-  cbAutostart->setObjectName(QStringLiteral("cbAutostart"));
   cbAutostart->setChecked(Autostart().Enabled());
   if (!FSettings->AllowAutostartChange) {
     cbAutostart->setEnabled(false);

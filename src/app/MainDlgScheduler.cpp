@@ -1,11 +1,12 @@
 // The main window's side of the break scheduler: it shows the scheduler's
-// state, answers its calls for the prompter and the exercise window, and
-// hands it the timer page's values.
+// state (the countdown, the pause button), answers its calls for the
+// prompter and the exercise window, and hands the timer page's values to the
+// settings record and from there to the scheduler.
 #include "app/MainDlg.h"
 
+#include "controls/CountdownLabel.h"
 #include "controls/CountdownText.h"
 #include "controls/UpDown.h"
-#include "controls/VYUtilWin.h"
 #include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "util/VYMessages.h"
@@ -17,12 +18,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 // The play (1) or pause (0) symbol in the sizes that ship. The dark pause
@@ -61,10 +60,6 @@ void TMainDlg::ShowTimerState()
     acTogglePause->setEnabled(true);
     shpNotRunning->setStyleSheet(QString());
     shpNotRunning->setFrameShape(QFrame::NoFrame);
-    // the tray's hint from the first second on, not only at the tenth
-    FLastHintUpdate = 0;
-    if (TaskIcon)
-      TaskIcon->setToolTip(TrayHint());
     lCountDown->setPalette(QPalette());  // the window's text colour
   } else {
     const bool Paused = State == TBreakScheduler::ssPaused;
@@ -78,9 +73,6 @@ void TMainDlg::ShowTimerState()
     Pal.setColor(QPalette::WindowText, Qt::black);
     lCountDown->setPalette(Pal);
     SetCountdownText(CountdownText(*FScheduler));
-    FLastHintUpdate = 0;
-    if (TaskIcon)
-      TaskIcon->setToolTip(TrayHint());
   }
   // Rebound, so that the button shows the action's new caption and image.
   btnTogglePause->setDefaultAction(acTogglePause);
@@ -107,19 +99,7 @@ void TMainDlg::SetCountdownText(const QString& Text)
   }
 }
 
-void TMainDlg::ShowCountdown()
-{
-  SetCountdownText(CountdownText(*FScheduler));
-  // The tray hint is refreshed every ten seconds: a new hint is a message to
-  // the desktop's tray, and the program runs all day.
-  if (TaskIcon && (++FLastHintUpdate >= 10 || FScheduler->SecondsToGo() <= 0)) {
-    FLastHintUpdate = 0;
-    // While the prompter waits this runs every second: only news go out.
-    const QString Hint = TrayHint();
-    if (Hint != TaskIcon->toolTip())
-      TaskIcon->setToolTip(Hint);
-  }
-}
+void TMainDlg::ShowCountdown() { SetCountdownText(CountdownText(*FScheduler)); }
 
 void TMainDlg::acTogglePauseExecute()
 {
@@ -132,43 +112,41 @@ void TMainDlg::acTogglePauseExecute()
 
 void TMainDlg::cbTimerActiveClick()
 {
-  SettingsChanged = true;
+  FSettingsChanged = true;
   FSettings->TimerActive = cbTimerActive->isChecked();
   FScheduler->Configure(*FSettings);
   FScheduler->Start(FSettings->TimerActive);
 }
 
-QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - ") + CountdownText(*FScheduler); }
-
 TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
-  if (Hooks.PrepareExerciseWindow)
-    Hooks.PrepareExerciseWindow(true);
+  if (FHooks.PrepareExerciseWindow)
+    FHooks.PrepareExerciseWindow(true);
   TPrompterAnswer Answer;
-  if (Hooks.ShowPrompter) {
+  if (FHooks.ShowPrompter) {
     PlaySound();
-    Answer = Hooks.ShowPrompter(ActivePause);
+    Answer = FHooks.ShowPrompter(ActivePause);
   } else
     Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
-  if (!Answer.Now && Hooks.PrepareExerciseWindow)
-    Hooks.PrepareExerciseWindow(false);
+  if (!Answer.Now && FHooks.PrepareExerciseWindow)
+    FHooks.PrepareExerciseWindow(false);
   return Answer;
 }
 
 TStatsClose TMainDlg::ShowExerciseWindow(TExercise& Exercise)
 {
   QCoreApplication::processEvents();
-  if (!Hooks.ShowExerciseWindow)
+  if (!FHooks.ShowExerciseWindow)
     return TStatsClose::Closed;
   TExerciseList* Sound =
       Exercise.ExerciseType() == etRedizarud ? &FCatalogues->RedizarudSound : &FCatalogues->ExerciseSound;
   // "Überspringen" and "Tipp" take the next exercise of the scheduler.
-  return Hooks.ShowExerciseWindow(&Exercise, *FSettings, Sound,
-                                  [this](QObject*, TExerciseType Type, TExercise*& AExercise) {
-                                    if (TExercise* Next = FScheduler->NextExercise(Type))
-                                      AExercise = Next;
-                                  });
+  return FHooks.ShowExerciseWindow(&Exercise, *FSettings, Sound,
+                                   [this](QObject*, TExerciseType Type, TExercise*& AExercise) {
+                                     if (TExercise* Next = FScheduler->NextExercise(Type))
+                                       AExercise = Next;
+                                   });
 }
 
 void TMainDlg::NumberFieldChanged(QLineEdit* Field)
@@ -181,5 +159,5 @@ void TMainDlg::NumberFieldChanged(QLineEdit* Field)
   else if (Field == eEyeRelaxingAfter)
     S.EyeRelaxingAfter = udEyeRelaxingAfter->Position();
   FScheduler->Configure(S);
-  SettingsChanged = true;
+  FSettingsChanged = true;
 }

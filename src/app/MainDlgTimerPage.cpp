@@ -101,7 +101,7 @@ QGroupBox* TMainDlg::BuildStartGroup(QWidget* Parent)
   cbShowWindowAtStart->setChecked(true);
   connect(cbShowWindowAtStart, &QCheckBox::clicked, this, [this](bool Checked) {
     FSettings->ShowWindowAtStart = Checked;
-    SettingsChanged = true;
+    FSettingsChanged = true;
   });
   // Both start check boxes share the first row: the page keeps its height.
   auto* Checks = new QHBoxLayout;
@@ -163,7 +163,7 @@ QWidget* TMainDlg::BuildTimerPage()
   rgPrompterSound->SetSoundPlayer(FSoundPlayer.get());
   connect(rgPrompterSound, &TPrompterSoundGroup::SettingsChanged, this, [this] {
     FSettings->PrompterSound = rgPrompterSound->ItemIndex();
-    SettingsChanged = true;
+    FSettingsChanged = true;
   });
   Layout->addWidget(rgPrompterSound);
 

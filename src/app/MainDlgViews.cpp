@@ -1,14 +1,13 @@
 // The main window's catalogue lists and page commands, saving the settings,
-// help, about, own folders and the mascots.
+// about, own folders, the newsletter and the mascots.
 #include "app/MainDlg.h"
-#include "platform/Shell.h"
 
+#include "app/StatisticsLauncher.h"
 #include "controls/ListItem.h"
 #include "controls/ListViewEdit.h"
-#include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/FileNoCase.h"
-#include "presentation/Prompter.h"
+#include "platform/Shell.h"
 #include "schedule/StatsRecorder.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
@@ -17,20 +16,14 @@
 #include "util/VYUtil.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCollator>
-#include <QDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextBrowser>
 #include <QTreeWidget>
-#include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kExerciseRole = Qt::UserRole + 7;
@@ -104,15 +97,13 @@ void TMainDlg::LoadExercises()
   LoadCatalogues(*FCatalogues, *FSettings, FIniName, FInfo.ProductName);
   FillList(piActivePause);
   FillList(piEyeRelaxing);
-  LoadRedizaruds();
+  FillList(piRedizarud);
   for (int I = 0; I < 3; ++I) {
     Pages[I].ListView->clearSelection();
     SelectItem(I);
     DisplaySelCount(I);
   }
 }
-
-void TMainDlg::LoadRedizaruds() { FillList(piRedizarud); }
 
 QString TMainDlg::GetSelCount(QTreeWidget* ListView) const
 {
@@ -137,7 +128,7 @@ void TMainDlg::ListItemChanged(int Page, QTreeWidgetItem* Item)
     Pages[Page].Catalogue->OrderAdd(E->ID());
   else
     Pages[Page].Catalogue->OrderRemove(E->ID());
-  SettingsChanged = true;
+  FSettingsChanged = true;
   DisplaySelCount(Page);
   if (Page != piRedizarud && !FScheduler->HasExercises())
     FScheduler->Start(false);
@@ -209,19 +200,19 @@ void TMainDlg::SaveSettings()
 {
   // The statistics are saved with the settings, without waiting for the
   // disk; the end of the program waits for them.
-  if (FStats)
-    FStats->Flush(false);
-  if (!SettingsChanged)
+  if (FStatistics)
+    FStatistics->Recorder().Flush(false);
+  if (!FSettingsChanged)
     return;
   TVyIni Ini(FIniName);
   FSettings->SaveToIni(Ini);
-  ActivePause().SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
-  EyeRelaxing().SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));
-  Redizarud().SaveActiveToIni(Ini, QStringLiteral("Redizarud"));
-  FitnessTip().SaveActiveToIni(Ini, QStringLiteral("FitnessTip"));
+  FCatalogues->ActivePause.SaveActiveToIni(Ini, QStringLiteral("ActivePause"));
+  FCatalogues->EyeRelaxing.SaveActiveToIni(Ini, QStringLiteral("EyeRelaxing"));
+  FCatalogues->Redizarud.SaveActiveToIni(Ini, QStringLiteral("Redizarud"));
+  FCatalogues->FitnessTip.SaveActiveToIni(Ini, QStringLiteral("FitnessTip"));
   // Saved once: the next call (minimise, session end, exit) has nothing to do.
   if (Ini.Save())
-    SettingsChanged = false;
+    FSettingsChanged = false;
 }
 
 QString TMainDlg::GetHealthDisclaimer()
@@ -233,72 +224,31 @@ QString TMainDlg::GetHealthDisclaimer()
       .arg(ProgramName());
 }
 
-void TMainDlg::acHelpExecute()
-{
-  // The help is a set of HTML pages in the program folder, shown in a
-  // window of our own.
-  const QString File = AppDirAnd(QStringLiteral("Hilfe/index.html"));
-  if (!QFileInfo::exists(File)) {
-    ShowErrorMsg(QStringLiteral("Die Hilfedatei \"%1\" existiert nicht.").arg(File));
-    return;
-  }
-  if (!FHelpWindow) {
-    QDialog* Help = CreateHelpWindow(File, FInfo.ProductName, this);
-    Help->setAttribute(Qt::WA_DeleteOnClose);
-    FHelpWindow = Help;
-  }
-  FHelpWindow->show();
-  FHelpWindow->raise();
-  FHelpWindow->activateWindow();
-}
-
-QDialog* TMainDlg::CreateHelpWindow(const QString& File, const QString& ProductName, QWidget* Parent)
-{
-  auto* Help = new QDialog(Parent);
-  Help->setWindowTitle(ProductName + QStringLiteral(" – Hilfe"));
-  Help->resize(760, 600);
-  auto* Layout = new QVBoxLayout(Help);
-  auto* Browser = new QTextBrowser(Help);
-  Browser->setAccessibleName(Help->windowTitle());
-  Browser->setOpenExternalLinks(false);
-  Browser->setOpenLinks(true);
-  QObject::connect(Browser, &QTextBrowser::anchorClicked, Help, [Browser](const QUrl& Url) {
-    if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https") ||
-        Url.scheme() == QLatin1String("mailto"))
-      RunURL(Url.toString());
-    else
-      Browser->setSource(Url);
-  });
-  Browser->setSource(QUrl::fromLocalFile(File));
-  Layout->addWidget(Browser);
-  return Help;
-}
-
 void TMainDlg::acAboutExecute()
 {
   const bool WasRunning = FScheduler->PauseIntern();
   const auto Resume = qScopeGuard([&] { FScheduler->ResumeAfterPause(WasRunning); });
-  if (Hooks.ShowAbout)
-    Hooks.ShowAbout(GetHealthDisclaimer());
+  if (FHooks.ShowAbout)
+    FHooks.ShowAbout(GetHealthDisclaimer());
 }
 
 void TMainDlg::acOwnExercisesSettingsExecute()
 {
   if (!FSettings->AllowOwnExercises && !FSettings->AllowBackgroundMusic) {
-    if (!StartUp)
+    if (!FScheduler->StartUp())
       VYMessageBox(QStringLiteral("Diese Funktion wurde durch den Administrator gesperrt."), TMsgIcon::Question,
                    TMsgButtons::Ok);
     return;
   }
-  if (!Hooks.ShowOwnFoldersDialog)
+  if (!FHooks.ShowOwnFoldersDialog)
     return;
   TSettings Copy;
   Copy.Assign(*FSettings);
   Copy.StartExercisesManually = FSettings->StartExercisesManually;
   Copy.MinInterval = FSettings->MinInterval;
-  if (Hooks.ShowOwnFoldersDialog(Copy)) {
+  if (FHooks.ShowOwnFoldersDialog(Copy)) {
     FSettings->Assign(Copy);
-    SettingsChanged = true;
+    FSettingsChanged = true;
     SaveSettings();
     LoadExercises();
   }

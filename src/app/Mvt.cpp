@@ -144,9 +144,9 @@ int main(int argc, char* argv[])
       std::optional<TOnlineDialogs> OnlineDialogs;
       TMainDlg MainDlg;
       TOnlineDialogs& Online = OnlineDialogs.emplace(MainDlg.ProgramInfo());
-      MainDlg.Hooks.UpdateUi = &Online;
+      MainDlg.Hooks().UpdateUi = &Online;
       Online.ProgInfo.AboutComment = TMainDlg::GetHealthDisclaimer();
-      MainDlg.Hooks.ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
+      MainDlg.Hooks().ShowAbout = [&Online](const QString& HealthNotice) { Online.ShowAbout(HealthNotice); };
       SetMainFormVY(&MainDlg);
       MainDlg.SetTitle();
       QObject::connect(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested, &MainDlg,

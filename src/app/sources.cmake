@@ -7,5 +7,7 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgDesktop.cpp
   app/CommandLine.h app/CommandLine.cpp
   app/MainDlgTimerPage.cpp
-  app/MainDlgStatistics.cpp
+  app/TrayIcon.h app/TrayIcon.cpp
+  app/HelpWindow.h app/HelpWindow.cpp
+  app/StatisticsLauncher.h app/StatisticsLauncher.cpp
   app/SettingsDlg.h app/SettingsDlg.cpp)

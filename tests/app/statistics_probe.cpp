@@ -7,6 +7,7 @@
 //   statistics_probe PROGRAM_DIR [SHOT.png]   SHOT: the statistics window
 //   statistics_probe PROGRAM_DIR --main SHOT.png   the main window with its links, then ends
 #include "app/MainDlg.h"
+#include "app/StatisticsLauncher.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
 #include "presentation/ExerciseProcess.h"
@@ -36,8 +37,8 @@ int main(int argc, char* argv[])
                                                  const TGetExerciseEvent& Next) {
     const TStatsClose How = RunExerciseWindow(E, S, Sound, Next);
     QTimer::singleShot(200, [&] {
-      Main->acStatisticsExecute();
-      QWidget* Window = Main->StatisticsWindow();
+      Main->Statistics().Open();
+      QWidget* Window = Main->Statistics().Window();
       if (!Window)
         return;
       // The figures are read without blocking the window: wait for them.

@@ -1,10 +1,14 @@
 // The main window with its scheduler: ticks are called directly, the idle
 // time comes from a fake, the prompter and the exercise window are recorders.
 // The scheduler's own rules are tested in tests/schedule.
+#include "app/HelpWindow.h"
 #include "app/MainDlg.h"
+#include "app/TrayIcon.h"
+#include "common/Controls.h"
 #include "common/Fakes.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
+#include "controls/CountdownLabel.h"
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/DoNotDisturb.h"
@@ -21,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,9 +106,15 @@ protected:
     for (int I = 0; I < N; ++I)
       Dlg->Scheduler().Tick();
   }
+  // The page's list, found as a user's tool would find it.
+  QTreeWidget* List(int Page)
+  {
+    const char* Names[] = {"lvActivePause", "lvEyeRelaxing", "lvRedizarud"};
+    return Control<QTreeWidget>(*Dlg, Names[Page]);
+  }
   void SetChecked(int Page, bool Checked)
   {
-    QTreeWidget* L = Dlg->Pages[Page].ListView;
+    QTreeWidget* L = List(Page);
     for (int I = 0; I < L->topLevelItemCount(); ++I)
       L->topLevelItem(I)->setCheckState(0, Checked ? Qt::Checked : Qt::Unchecked);
   }
@@ -152,11 +163,11 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
          D.Scheduler().Tick();
        },
        "00:14:59", "Pause", true, ""},
-      {"paused", [](TMainDlg& D) { D.acTogglePauseExecute(); }, "Timer pausiert!", "Weiter", true, "#ffff00"},
+      {"paused", [](TMainDlg& D) { Control<QAction>(D, "acTogglePause")->trigger(); }, "Timer pausiert!", "Weiter",
+       true, "#ffff00"},
       {"off",
        [](TMainDlg& D) {
-         D.cbTimerActive->setChecked(false);
-         D.cbTimerActiveClick();
+         Control<QCheckBox>(D, "cbTimerActive")->click();  // checked before
        },
        "Timer ist aus!", "Aus", false, "#ff0000"},
   };
@@ -167,18 +178,19 @@ TEST_F(MainDlgTest, EachSchedulerStateLooks)
     SnoozeMinutes = 0;
     TMainDlg& D = Create();
     C.Reach(D);
-    EXPECT_EQ(D.lCountDown->text(), QString::fromUtf8(C.Shown));
-    EXPECT_EQ(D.acTogglePause->text(), QString::fromUtf8(C.Toggle));
-    EXPECT_EQ(D.btnTogglePause->text(), QString::fromUtf8(C.Toggle));
-    EXPECT_EQ(D.acTogglePause->isEnabled(), C.ToggleEnabled);
-    const QString Style = D.shpNotRunning->styleSheet();
+    EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Control<QAction>(D, "acTogglePause")->text(), QString::fromUtf8(C.Toggle));
+    EXPECT_EQ(Control<QToolButton>(D, "btnTogglePause")->text(), QString::fromUtf8(C.Toggle));
+    EXPECT_EQ(Control<QAction>(D, "acTogglePause")->isEnabled(), C.ToggleEnabled);
+    const QString Style = Control<QFrame>(D, "shpNotRunning")->styleSheet();
     if (*C.Shape)
       EXPECT_TRUE(Style.contains(QString::fromUtf8(C.Shape))) << Style.toStdString();
     else
       EXPECT_TRUE(Style.isEmpty()) << Style.toStdString();
-    EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Control<TTrayIcon>(D, "TrayIcon")->Hint(), QStringLiteral("Movanto 3.5 - ") + QString::fromUtf8(C.Shown));
     if (std::strcmp(C.State, "running") == 0) {
-      EXPECT_EQ(D.TaskIcon->toolTip(), D.TrayHint()) << "the tray's hint from the first second on";
+      EXPECT_EQ(Control<QSystemTrayIcon>(D, "TaskIcon")->toolTip(), Control<TTrayIcon>(D, "TrayIcon")->Hint())
+          << "the tray's hint from the first second on";
     }
     Dlg.reset();
   }
@@ -188,7 +200,7 @@ TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
 {
   WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
   TMainDlg& D = Create();
-  D.Hooks.ShowPrompter = {};  // the real prompter
+  D.Hooks().ShowPrompter = {};  // the real prompter
   bool PrompterWasUp = false;
   QTimer::singleShot(300, &D, [&] {
     PrompterWasUp = qobject_cast<TPrompterDlg*>(QApplication::activeModalWidget()) != nullptr;
@@ -199,7 +211,7 @@ TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
   EXPECT_TRUE(PrompterWasUp);
   EXPECT_TRUE(Shown.isEmpty());
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 0) << "asked again after the return";
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("inaktiv"));
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("inaktiv"));
   D.Scheduler().SetAway(false);
   D.Scheduler().Tick();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
@@ -208,47 +220,48 @@ TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
 TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
 {
   TMainDlg& D = Create();
-  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
   D.SetIdleSourceKnown(false);
-  EXPECT_FALSE(D.lIdleUnknown->isHidden());
-  TVyIni Ini(D.IniName());
+  EXPECT_FALSE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
+  TVyIni Ini(TMainDlg::SettingsFileName());
   EXPECT_TRUE(Ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("NoIdleSourceInfoShown"), false))
       << "the user is told once";
   D.SetIdleSourceKnown(true);
-  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
 }
 
 TEST_F(MainDlgTest, TheTimerPageTellsWhenFullScreenIsNotRecognised)
 {
   TMainDlg& D = Create();
   D.SetFullScreenSourceKnown(false);
-  EXPECT_FALSE(D.lIdleUnknown->isHidden());
-  EXPECT_EQ(D.lIdleUnknown->text(),
+  EXPECT_FALSE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
             QStringLiteral("Vollbild anderer Programme wird auf diesem Desktop nicht erkannt."));
   D.SetIdleSourceKnown(false);
-  EXPECT_EQ(D.lIdleUnknown->text(),
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
             QStringLiteral("Abwesenheit und Vollbild werden auf diesem Desktop nicht erkannt."));
   D.SetFullScreenSourceKnown(true);
-  EXPECT_EQ(D.lIdleUnknown->text(), QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
+  EXPECT_EQ(Control<QLabel>(D, "lIdleUnknown")->text(),
+            QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
   D.SetIdleSourceKnown(true);
-  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+  EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
 }
 
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
 {
   TMainDlg& D = Create();
   EXPECT_TRUE(D.Scheduler().IsRunning());
-  EXPECT_EQ(D.acTogglePause->text(), QStringLiteral("Pause"));
+  EXPECT_EQ(Control<QAction>(D, "acTogglePause")->text(), QStringLiteral("Pause"));
   SetChecked(TMainDlg::piActivePause, false);
   EXPECT_TRUE(D.Scheduler().IsRunning());
   SetChecked(TMainDlg::piEyeRelaxing, false);
   EXPECT_FALSE(D.Scheduler().IsRunning());
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("Timer pausiert!"));
-  EXPECT_EQ(D.acTogglePause->text(), QStringLiteral("Weiter"));
-  EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - Timer pausiert!"));
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("Timer pausiert!"));
+  EXPECT_EQ(Control<QAction>(D, "acTogglePause")->text(), QStringLiteral("Weiter"));
+  EXPECT_EQ(Control<TTrayIcon>(D, "TrayIcon")->Hint(), QStringLiteral("Movanto 3.5 - Timer pausiert!"));
   {
     TMessagesGuard Guard;
-    D.acTogglePauseExecute();
+    Control<QAction>(D, "acTogglePause")->trigger();
     ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.endsWith(
         QStringLiteral("Markieren Sie bitte mindestens eine Übung auf dem Register \"Aktivpause\" oder "
@@ -257,13 +270,12 @@ TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
   }
   SetChecked(TMainDlg::piEyeRelaxing, true);
   EXPECT_FALSE(D.Scheduler().IsRunning());  // checking again doesn't resume by itself
-  D.acTogglePauseExecute();
+  Control<QAction>(D, "acTogglePause")->trigger();
   EXPECT_TRUE(D.Scheduler().IsRunning());
-  D.cbTimerActive->setChecked(false);
-  D.cbTimerActiveClick();
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("Timer ist aus!"));
-  EXPECT_EQ(D.acTogglePause->text(), QStringLiteral("Aus"));
-  EXPECT_FALSE(D.acTogglePause->isEnabled());
+  Control<QCheckBox>(D, "cbTimerActive")->click();  // checked before
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("Timer ist aus!"));
+  EXPECT_EQ(Control<QAction>(D, "acTogglePause")->text(), QStringLiteral("Aus"));
+  EXPECT_FALSE(Control<QAction>(D, "acTogglePause")->isEnabled());
 }
 
 TEST_F(MainDlgTest, ManualStartsAndSkipping)
@@ -272,14 +284,14 @@ TEST_F(MainDlgTest, ManualStartsAndSkipping)
   TMainDlg& D = Create();
   Ticks(100);
   const int Running = D.Scheduler().SecondsToGo();
-  D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
-  D.StartSelected(TMainDlg::piRedizarud);
+  List(TMainDlg::piRedizarud)->setCurrentItem(List(TMainDlg::piRedizarud)->topLevelItem(0));
+  QTest::keyClick(List(TMainDlg::piRedizarud), Qt::Key_Return);
   EXPECT_EQ(Shown, QList<TExerciseType>{etRedizarud});
   EXPECT_EQ(SoundSources.last(), &D.Catalogues().RedizarudSound);
   EXPECT_EQ(D.Scheduler().SecondsToGo(), Running);  // a Redizarud leaves the countdown as it was
   EXPECT_TRUE(D.Scheduler().Pulsing());
 
-  D.StartRandom(TMainDlg::piActivePause);
+  Control<QPushButton>(D, "btnRandomActivePause")->click();
   EXPECT_EQ(SoundSources.last(), &D.Catalogues().ExerciseSound);
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60);
 
@@ -292,12 +304,12 @@ TEST_F(MainDlgTest, ManualStartsAndSkipping)
     Next(nullptr, etActivePause, Current);
     EXPECT_EQ(Current, E);
   };
-  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
-  D.StartSelected(TMainDlg::piActivePause);  // unchecked, still shown by hand
+  List(TMainDlg::piActivePause)->setCurrentItem(List(TMainDlg::piActivePause)->topLevelItem(0));
+  QTest::keyClick(List(TMainDlg::piActivePause), Qt::Key_Return);  // unchecked, still shown by hand
   EXPECT_NE(Kept, nullptr);
 
   TMessagesGuard Guard;
-  D.StartRandom(TMainDlg::piActivePause);
+  Control<QPushButton>(D, "btnRandomActivePause")->click();
   ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
   EXPECT_EQ(Guard.Boxes.Shown[0].Text, QStringLiteral("Es sind keine Aktivpausen vorhanden."));
 }
@@ -310,12 +322,12 @@ TEST_F(MainDlgTest, RightsShapeTheTimerPage)
                                 TIniEncoding::Utf16LE));
   WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=20\r\n"));
   TMainDlg& D = Create();
-  EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("45"));
-  EXPECT_FALSE(D.eExerciseIntervall->isEnabled());
-  EXPECT_FALSE(D.lAdminLocked->isHidden());
-  EXPECT_TRUE(D.Pages[TMainDlg::piActivePause].btnStart->isHidden());
-  D.Pages[TMainDlg::piActivePause].ListView->setCurrentItem(D.Pages[TMainDlg::piActivePause].ListView->topLevelItem(0));
-  D.StartSelected(TMainDlg::piActivePause);
+  EXPECT_EQ(Control<QLineEdit>(D, "eExerciseIntervall")->text(), QStringLiteral("45"));
+  EXPECT_FALSE(Control<QLineEdit>(D, "eExerciseIntervall")->isEnabled());
+  EXPECT_FALSE(Control<QLabel>(D, "lAdminLocked")->isHidden());
+  EXPECT_TRUE(Control<QPushButton>(D, "btnStartActivePause")->isHidden());
+  List(TMainDlg::piActivePause)->setCurrentItem(List(TMainDlg::piActivePause)->topLevelItem(0));
+  QTest::keyClick(List(TMainDlg::piActivePause), Qt::Key_Return);
   EXPECT_TRUE(Shown.isEmpty());  // the right is withdrawn
 }
 
@@ -324,18 +336,18 @@ TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
   const QString Entry =
       qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/example.brenholt.movanto.desktop");
   TMainDlg& D = Create();
-  EXPECT_FALSE(D.cbAutostart->isChecked());
-  EXPECT_TRUE(D.cbAutostart->isEnabled());
-  D.cbAutostart->click();
-  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(D, "cbAutostart")->isEnabled());
+  Control<QCheckBox>(D, "cbAutostart")->click();
+  EXPECT_TRUE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
   EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
-  D.cbAutostart->click();
+  Control<QCheckBox>(D, "cbAutostart")->click();
   EXPECT_FALSE(QFile::exists(Entry));
   // Toggled as assistive tools do it, through the accessibility interface.
-  QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(D.cbAutostart);
+  QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(Control<QCheckBox>(D, "cbAutostart"));
   ASSERT_TRUE(Box && Box->actionInterface());
   Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
   EXPECT_TRUE(QFile::exists(Entry)) << "the state change writes the entry, not only a click";
   Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_FALSE(QFile::exists(Entry));
@@ -347,8 +359,8 @@ TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
   QFile Blocker(QFileInfo(Entry).absolutePath());
   ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
   Blocker.close();
-  D.cbAutostart->click();
-  EXPECT_FALSE(D.cbAutostart->isChecked());
+  Control<QCheckBox>(D, "cbAutostart")->click();
+  EXPECT_FALSE(Control<QCheckBox>(D, "cbAutostart")->isChecked());
   ASSERT_EQ(Messages.Boxes.Shown.size(), 1);
   QFile::remove(Blocker.fileName());
 }
@@ -359,26 +371,26 @@ TEST_F(MainDlgTest, StartingAtLoginCanBeLockedByTheRightsFile)
       QStringLiteral("SettingsA.ini"),
       TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nAllowAutostartChange=0\r\n"), TIniEncoding::Utf16LE));
   TMainDlg& D = Create();
-  EXPECT_FALSE(D.cbAutostart->isEnabled());
-  EXPECT_EQ(D.cbAutostart->toolTip(), QStringLiteral("Einstellung gesperrt vom Admin."));
+  EXPECT_FALSE(Control<QCheckBox>(D, "cbAutostart")->isEnabled());
+  EXPECT_EQ(Control<QCheckBox>(D, "cbAutostart")->toolTip(), QStringLiteral("Einstellung gesperrt vom Admin."));
 }
 
 TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
 {
   TMainDlg& D = Create();
-  EXPECT_EQ(D.Pages[TMainDlg::piActivePause].lCount->text(),
+  EXPECT_EQ(Control<QLabel>(D, "lCountActivePause")->text(),
             QStringLiteral("3 von 3 Übungen für die Zeitsteuerung ausgewählt"));
-  EXPECT_EQ(D.Pages[TMainDlg::piRedizarud].lCount->text(), QStringLiteral("1 von 1 Redizarudn ausgewählt"));
-  QTreeWidget* L = D.Pages[TMainDlg::piActivePause].ListView;
+  EXPECT_EQ(Control<QLabel>(D, "lCountRedizarud")->text(), QStringLiteral("1 von 1 Redizarudn ausgewählt"));
+  QTreeWidget* L = List(TMainDlg::piActivePause);
   L->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
   L->topLevelItem(1)->setText(1, QStringLiteral("geändert"));  // not a check change
-  EXPECT_EQ(D.Pages[TMainDlg::piActivePause].lCount->text(),
+  EXPECT_EQ(Control<QLabel>(D, "lCountActivePause")->text(),
             QStringLiteral("2 von 3 Übungen für die Zeitsteuerung ausgewählt"));
-  EXPECT_EQ(D.ActivePause().OrderCount() <= 2, true);
-  EXPECT_TRUE(D.SettingsChanged);
-  UD_SetPosition(D.udIdleTime, 7);
+  EXPECT_EQ(D.Catalogues().ActivePause.OrderCount() <= 2, true);
+  EXPECT_TRUE(D.SettingsChanged());
+  UD_SetPosition(Control<TUpDown>(D, "udIdleTime"), 7);
   D.SaveSettings();
-  const QString Ini = D.IniName();
+  const QString Ini = TMainDlg::SettingsFileName();
   Dlg.reset();
 
   TVyIni Saved(Ini);
@@ -393,9 +405,10 @@ TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
   EXPECT_EQ(Unchecked, 1);
 
   TMainDlg& Again = Create();  // the check mark comes back from the file
-  EXPECT_EQ(Again.Pages[TMainDlg::piActivePause].lCount->text(),
+  EXPECT_EQ(Control<QLabel>(Again, "lCountActivePause")->text(),
             QStringLiteral("2 von 3 Übungen für die Zeitsteuerung ausgewählt"));
-  EXPECT_FALSE(Again.ShowHealthDisclaimer);
+  EXPECT_FALSE(TVyIni(Ini).ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowHealthDisclaimer"), true))
+      << "no health notice at the second start";
 }
 
 // One save per change: minimising writes the file, the exit after it
@@ -403,11 +416,11 @@ TEST_F(MainDlgTest, ChecksCountsAndSavedSettings)
 TEST_F(MainDlgTest, SettingsAreSavedOncePerChange)
 {
   TMainDlg& D = Create();
-  UD_SetPosition(D.udIdleTime, 7);
-  ASSERT_TRUE(D.SettingsChanged);
+  UD_SetPosition(Control<TUpDown>(D, "udIdleTime"), 7);
+  ASSERT_TRUE(D.SettingsChanged());
   D.SaveSettings();
-  EXPECT_FALSE(D.SettingsChanged);
-  const QString Ini = D.IniName();
+  EXPECT_FALSE(D.SettingsChanged());
+  const QString Ini = TMainDlg::SettingsFileName();
   const auto Inode = [&] {
     struct stat St {};
     return ::stat(QFile::encodeName(Ini).constData(), &St) == 0 ? St.st_ino : 0;
@@ -438,7 +451,7 @@ TEST_F(MainDlgTest, UnreadableSettingsShowOneBox)
   {
     TMessagesGuard Guard;
     TMainDlg& D = Create();
-    UD_SetPosition(D.udIdleTime, 7);
+    UD_SetPosition(Control<TUpDown>(D, "udIdleTime"), 7);
     D.SaveSettings();
     Dlg.reset();
     EXPECT_EQ(Guard.Boxes.Shown.size(), 1);
@@ -453,17 +466,17 @@ TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
   {
     TMessagesGuard Guard;
     Guard.Boxes.Answer(TMsgResult::No);
-    D.acExitExecute();
+    Control<QAction>(D, "acExit")->trigger();
     ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.startsWith(
         QStringLiteral("Wenn Sie Movanto beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit "
                        "\"Minimieren\" können")));
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.endsWith(QStringLiteral("\r\n\r\nMovanto wirklich beenden?")));
     EXPECT_TRUE(D.isVisible());  // "Nein" keeps the window as it was
-    EXPECT_FALSE(D.AllowClose);
+    // and "Beenden" is forgotten: closing asks no more (below)
     // Without a notification area (as here) closing minimises to the task
     // bar, and the user is told why once.
-    ASSERT_FALSE(D.TrayAvailable());
+    ASSERT_FALSE(Control<TTrayIcon>(D, "TrayIcon")->Available());
     D.close();
     ASSERT_EQ(Guard.Boxes.Shown.size(), 2);
     EXPECT_TRUE(Guard.Boxes.Shown[1].Text.contains(QStringLiteral("keinen Infobereich")));
@@ -488,10 +501,12 @@ TEST_F(MainDlgTest, NumberFieldsStepTypeAndKeepTheirRange)
     int Start, Min, Max;
     std::function<int()> SchedulerValue;
   } const Fields[] = {
-      {D.eExerciseIntervall, D.udExerciseIntervall, 150, 15, 500,
+      {Control<QLineEdit>(D, "eExerciseIntervall"), Control<TUpDown>(D, "udExerciseIntervall"), 150, 15, 500,
        [&] { return D.Scheduler().Settings().IntervalMinutes; }},
-      {D.eEyeRelaxingAfter, D.udEyeRelaxingAfter, 2, 1, 9, [&] { return D.Scheduler().Settings().EyeRelaxingAfter; }},
-      {D.eIdleTime, D.udIdleTime, 20, 1, 99, [&] { return D.Scheduler().Settings().IdleMinutes; }},
+      {Control<QLineEdit>(D, "eEyeRelaxingAfter"), Control<TUpDown>(D, "udEyeRelaxingAfter"), 2, 1, 9,
+       [&] { return D.Scheduler().Settings().EyeRelaxingAfter; }},
+      {Control<QLineEdit>(D, "eIdleTime"), Control<TUpDown>(D, "udIdleTime"), 20, 1, 99,
+       [&] { return D.Scheduler().Settings().IdleMinutes; }},
   };
   for (const auto& F : Fields) {
     SCOPED_TRACE(F.Edit->accessibleName().toStdString());
@@ -533,15 +548,16 @@ TEST_F(MainDlgTest, CountdownRepaintsItsDigitsAndIsReadOut)
   TMainDlg& D = Create();
   D.show();
   D.Scheduler().Tick();
-  const QString Before = D.lCountDown->text();
+  const QString Before = Control<TCountdownLabel>(D, "lCountDown")->text();
   D.Scheduler().Tick();
-  ASSERT_NE(D.lCountDown->text(), Before);
-  const QFontMetrics FM(D.lCountDown->font());
-  EXPECT_LE(D.lCountDown->LastUpdate().width(), FM.horizontalAdvance(QStringLiteral("00")) + 4);
-  QAccessibleInterface* A = QAccessible::queryAccessibleInterface(D.lCountDown);
+  ASSERT_NE(Control<TCountdownLabel>(D, "lCountDown")->text(), Before);
+  const QFontMetrics FM(Control<TCountdownLabel>(D, "lCountDown")->font());
+  EXPECT_LE(Control<TCountdownLabel>(D, "lCountDown")->LastUpdate().width(),
+            FM.horizontalAdvance(QStringLiteral("00")) + 4);
+  QAccessibleInterface* A = QAccessible::queryAccessibleInterface(Control<TCountdownLabel>(D, "lCountDown"));
   ASSERT_NE(A, nullptr);
-  EXPECT_EQ(A->text(QAccessible::Name),
-            QStringLiteral("Verbleibende Zeit bis zur nächsten Übung: ") + D.lCountDown->text());
+  EXPECT_EQ(A->text(QAccessible::Name), QStringLiteral("Verbleibende Zeit bis zur nächsten Übung: ") +
+                                            Control<TCountdownLabel>(D, "lCountDown")->text());
 }
 
 // The window sits in the middle of the screen's free area and is a frame to
@@ -573,18 +589,18 @@ TEST_F(MainDlgTest, TimerPageEditsTheSettingsAndABadFixedIntervalLocks)
   WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=200\r\nIdleTime=33\r\n"));
   {
     TMainDlg& D = Create();
-    EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("200"));
-    EXPECT_EQ(D.eIdleTime->text(), QStringLiteral("33"));
+    EXPECT_EQ(Control<QLineEdit>(D, "eExerciseIntervall")->text(), QStringLiteral("200"));
+    EXPECT_EQ(Control<QLineEdit>(D, "eIdleTime")->text(), QStringLiteral("33"));
     EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 200);
-    UD_SetPosition(D.udExerciseIntervall, 90);
+    UD_SetPosition(Control<TUpDown>(D, "udExerciseIntervall"), 90);
     EXPECT_EQ(D.Settings().ExerciseIntervall, 90);
     EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 90);
     EXPECT_EQ(D.Scheduler().SecondsToGo(), 90 * 60);  // a new interval starts in full
-    UD_SetPosition(D.udIdleTime, 7);
+    UD_SetPosition(Control<TUpDown>(D, "udIdleTime"), 7);
     EXPECT_EQ(D.Settings().IdleTime, 7);
     EXPECT_EQ(D.Scheduler().SecondsToGo(), 90 * 60);  // another field leaves the countdown alone
     D.SaveSettings();
-    TVyIni Saved(D.IniName());
+    TVyIni Saved(TMainDlg::SettingsFileName());
     EXPECT_EQ(Saved.ReadInteger(QStringLiteral("Settings"), QStringLiteral("ExerciseIntervall"), 0), 90);
     Dlg.reset();
   }
@@ -592,9 +608,9 @@ TEST_F(MainDlgTest, TimerPageEditsTheSettingsAndABadFixedIntervalLocks)
       QStringLiteral("SettingsA.ini"),
       TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nFixedInterval=60abc\r\n"), TIniEncoding::Utf16LE));
   TMainDlg& D = Create();
-  EXPECT_FALSE(D.eExerciseIntervall->isEnabled());
-  EXPECT_FALSE(D.lAdminLocked->isHidden());
-  EXPECT_EQ(D.eExerciseIntervall->text(), QStringLiteral("150"));
+  EXPECT_FALSE(Control<QLineEdit>(D, "eExerciseIntervall")->isEnabled());
+  EXPECT_FALSE(Control<QLabel>(D, "lAdminLocked")->isHidden());
+  EXPECT_EQ(Control<QLineEdit>(D, "eExerciseIntervall")->text(), QStringLiteral("150"));
   EXPECT_EQ(D.Scheduler().Settings().IntervalMinutes, 150);
   FProgram.Write(QStringLiteral("SettingsA.ini"), QByteArray());
 }
@@ -624,29 +640,29 @@ TEST_F(MainDlgTest, ConsiderateBreaksRoundTripAndTheirLocks)
         TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\n") + QString::fromUtf8(C.Rights), TIniEncoding::Utf16LE));
     WriteSettings(QStringLiteral("[Settings]\r\n") + QString::fromUtf8(C.Saved));
     TMainDlg& D = Create();
-    EXPECT_EQ(D.cbHoldForFullScreen->isChecked(), C.Hold);
-    EXPECT_EQ(D.cbHoldForFullScreen->isEnabled(), C.HoldEnabled);
-    EXPECT_EQ(D.cbDimOtherScreens->isChecked(), C.Dim);
-    EXPECT_EQ(D.cbDimOtherScreens->isEnabled(), C.DimEnabled);
-    EXPECT_EQ(D.cbAwayBreak->isChecked(), C.Away);
-    EXPECT_EQ(D.cbAwayBreak->isEnabled(), C.AwayEnabled);
-    EXPECT_EQ(D.eAwayBreak->text(), QString::fromUtf8(C.Minutes));
+    EXPECT_EQ(Control<QCheckBox>(D, "cbHoldForFullScreen")->isChecked(), C.Hold);
+    EXPECT_EQ(Control<QCheckBox>(D, "cbHoldForFullScreen")->isEnabled(), C.HoldEnabled);
+    EXPECT_EQ(Control<QCheckBox>(D, "cbDimOtherScreens")->isChecked(), C.Dim);
+    EXPECT_EQ(Control<QCheckBox>(D, "cbDimOtherScreens")->isEnabled(), C.DimEnabled);
+    EXPECT_EQ(Control<QCheckBox>(D, "cbAwayBreak")->isChecked(), C.Away);
+    EXPECT_EQ(Control<QCheckBox>(D, "cbAwayBreak")->isEnabled(), C.AwayEnabled);
+    EXPECT_EQ(Control<QLineEdit>(D, "eAwayBreak")->text(), QString::fromUtf8(C.Minutes));
     EXPECT_EQ(D.Scheduler().Settings().AwayBreakMinutes, C.InForce);
     EXPECT_EQ(D.Settings().DimsOtherScreens(), C.Dim);  // what the exercise window reads
-    EXPECT_FALSE(D.SettingsChanged);
+    EXPECT_FALSE(D.SettingsChanged());
 
     // The user's own choice goes to the file; a locked one stays as it was.
-    TVyIni Before(D.IniName());
+    TVyIni Before(TMainDlg::SettingsFileName());
     const bool HoldBefore = Before.ReadBool(QStringLiteral("Settings"), QStringLiteral("HoldForFullScreen"), true);
     if (C.AwayEnabled) {
-      D.cbAwayBreak->click();
-      UD_SetPosition(D.udAwayBreak, 45);
+      Control<QCheckBox>(D, "cbAwayBreak")->click();
+      UD_SetPosition(Control<TUpDown>(D, "udAwayBreak"), 45);
       EXPECT_EQ(D.Scheduler().Settings().AwayBreakMinutes, C.Away ? 0 : 45);
     }
     if (C.HoldEnabled)
-      D.cbHoldForFullScreen->click();
+      Control<QCheckBox>(D, "cbHoldForFullScreen")->click();
     D.SaveSettings();
-    const QString Ini = D.IniName();
+    const QString Ini = TMainDlg::SettingsFileName();
     Dlg.reset();
     TVyIni Saved(Ini);
     const QString S = QStringLiteral("Settings");
@@ -668,35 +684,62 @@ TEST_F(MainDlgTest, ThePrompterWaitsForFullScreenButManualExercisesDoNot)
   TMainDlg& D = Create();
   Ticks(10);
   EXPECT_EQ(Desktop.Asked(), 0);
-  const int TimeSize = D.lCountDown->font().pointSize();
+  const int TimeSize = Control<TCountdownLabel>(D, "lCountDown")->font().pointSize();
   Desktop.SetReason(QStringLiteral("Vollbild"));
   D.Scheduler().SetSecondsToGo(1);
   Ticks(20);
   EXPECT_TRUE(Prompts.isEmpty());
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Vollbild)"));
-  EXPECT_EQ(D.TrayHint(), QStringLiteral("Movanto 3.5 - wartet (Vollbild)"));
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("wartet (Vollbild)"));
+  EXPECT_EQ(Control<TTrayIcon>(D, "TrayIcon")->Hint(), QStringLiteral("Movanto 3.5 - wartet (Vollbild)"));
   Desktop.SetReason(QStringLiteral("Nicht stören"));
   Ticks(TBreakScheduler::HoldRecheckSeconds);
-  EXPECT_EQ(D.lCountDown->text(), QStringLiteral("wartet (Nicht stören)"));
-  EXPECT_LE(QFontMetrics(D.lCountDown->font()).horizontalAdvance(D.lCountDown->text()), D.lCountDown->width());
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("wartet (Nicht stören)"));
+  EXPECT_LE(QFontMetrics(Control<TCountdownLabel>(D, "lCountDown")->font())
+                .horizontalAdvance(Control<TCountdownLabel>(D, "lCountDown")->text()),
+            Control<TCountdownLabel>(D, "lCountDown")->width());
   Desktop.SetReason(QStringLiteral("Vollbild"));
   Ticks(TBreakScheduler::HoldRecheckSeconds);
 
   // By hand: shown at once; a Redizarud leaves the waiting as it was.
-  D.Pages[TMainDlg::piRedizarud].ListView->setCurrentItem(D.Pages[TMainDlg::piRedizarud].ListView->topLevelItem(0));
-  D.StartSelected(TMainDlg::piRedizarud);
+  List(TMainDlg::piRedizarud)->setCurrentItem(List(TMainDlg::piRedizarud)->topLevelItem(0));
+  QTest::keyClick(List(TMainDlg::piRedizarud), Qt::Key_Return);
   EXPECT_EQ(Shown, QList<TExerciseType>{etRedizarud});
   EXPECT_TRUE(D.Scheduler().PrompterWaiting());
-  D.StartRandom(TMainDlg::piActivePause);
+  Control<QPushButton>(D, "btnRandomActivePause")->click();
   EXPECT_EQ(Shown.last(), etActivePause);
   Ticks(1);
   EXPECT_FALSE(D.Scheduler().PrompterWaiting());
   EXPECT_EQ(D.Scheduler().SecondsToGo(), 15 * 60 - 1);
-  EXPECT_EQ(D.lCountDown->font().pointSize(), TimeSize) << "the time has its large font back";
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->font().pointSize(), TimeSize)
+      << "the time has its large font back";
 
   // Switched off on the timer page: the full screen no longer counts.
-  D.cbHoldForFullScreen->click();
+  Control<QCheckBox>(D, "cbHoldForFullScreen")->click();
   D.Scheduler().SetSecondsToGo(1);
   Ticks(1);
   EXPECT_EQ(Prompts.size(), 1);
+}
+
+// "Hilfe" opens one help window beside the main window and brings it forward
+// again; without the help pages the user is told, nothing opens.
+TEST_F(MainDlgTest, HelpOpensOneWindowOrTellsTheFileIsMissing)
+{
+  TMainDlg& D = Create();
+  QAction* Help = Control<QAction>(D, "acHelp");
+  {
+    TMessagesGuard Guard;
+    Help->trigger();
+    ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
+    EXPECT_TRUE(Guard.Boxes.Shown[0].Text.contains(QStringLiteral("Hilfe/index.html")));
+    EXPECT_EQ(D.findChild<THelpWindow*>(), nullptr);
+  }
+  FProgram.Write(QStringLiteral("Hilfe/index.html"), QByteArray("<html><body>Hilfe</body></html>"));
+  Help->trigger();
+  auto* Window = Control<THelpWindow>(D, "HelpWindow");
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Movanto – Hilfe"));
+  Window->close();
+  Help->trigger();
+  EXPECT_EQ(D.findChildren<THelpWindow*>().size(), 1);
+  EXPECT_TRUE(Window->isVisible());
 }

@@ -2,6 +2,8 @@
 // the chart is loaded at start; a break cycle ends up in the file and in
 // the window (the real module); the administrator can switch it all off.
 #include "app/MainDlg.h"
+#include "app/StatisticsLauncher.h"
+#include "common/Controls.h"
 #include "common/Fakes.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
@@ -44,7 +46,7 @@ protected:
       FProgram.Write(QStringLiteral("Data/Activepause/ap%1.ini").arg(I), Descriptor(QStringLiteral("Aktiv %1").arg(I)));
     SetAppDirForTesting(FProgram.Path());
     SetIdleTimeProvider(&Idle);
-    SetStatisticsModulePath(QStringLiteral(MVT_STATISTICS_MODULE));
+    TStatisticsLauncher::SetModulePath(QStringLiteral(MVT_STATISTICS_MODULE));
     TMainDlgHooks& H = DefaultMainDlgHooks();
     H.ShowPrompter = [](bool) { return TPrompterAnswer{true, 0}; };
     H.ShowExerciseWindow = [this](TExercise*, TSettings&, TExerciseList*, const TGetExerciseEvent& Next) {
@@ -92,12 +94,12 @@ TEST_F(StatisticsTest, DatabaseAndChartAreLoadedWhenFirstNeeded)
   Create();
   EXPECT_FALSE(Mapped("libqsqlite"));
   EXPECT_FALSE(Mapped("libQt6Charts"));
-  EXPECT_FALSE(Dlg->Stats().Started());
+  EXPECT_FALSE(Dlg->Statistics().Recorder().Started());
   OneBreak();
-  Dlg->Stats().Flush();
+  Dlg->Statistics().Recorder().Flush();
   EXPECT_TRUE(Mapped("libqsqlite"));
   EXPECT_FALSE(Mapped("libQt6Charts"));
-  Dlg->acStatisticsExecute();
+  Dlg->Statistics().Open();
   EXPECT_TRUE(Mapped("libQt6Charts"));
 }
 
@@ -107,13 +109,13 @@ TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
   OneBreak();
   // From the tray menu, as a user opens it.
   QAction* Entry = nullptr;
-  for (QAction* A : Dlg->popTray->actions())
+  for (QAction* A : Control<QMenu>(*Dlg, "popTray")->actions())
     if (A->text() == QStringLiteral("Statistik..."))
       Entry = A;
   ASSERT_NE(Entry, nullptr);
-  ASSERT_TRUE(Dlg->lnkStatistics->isVisibleTo(Dlg.get()));
+  ASSERT_TRUE(Control<QWidget>(*Dlg, "lnkStatistics")->isVisibleTo(Dlg.get()));
   Entry->trigger();
-  QWidget* Window = Dlg->StatisticsWindow();
+  QWidget* Window = Dlg->Statistics().Window();
   ASSERT_NE(Window, nullptr);
   EXPECT_TRUE(Window->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000));
@@ -134,8 +136,8 @@ TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
   EXPECT_TRUE(
       QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
   // A second call brings the same window forward.
-  Dlg->acStatisticsExecute();
-  EXPECT_EQ(Dlg->StatisticsWindow(), Window);
+  Dlg->Statistics().Open();
+  EXPECT_EQ(Dlg->Statistics().Window(), Window);
 }
 
 TEST_F(StatisticsTest, AdministratorSwitchesStatisticsOff)
@@ -143,13 +145,13 @@ TEST_F(StatisticsTest, AdministratorSwitchesStatisticsOff)
   FProgram.Write(QStringLiteral("SettingsA.ini"),
                  TVyMemIniFile::EncodeText(QStringLiteral("[Rights]\r\nStatistics=0\r\n"), TIniEncoding::Utf16LE));
   Create();
-  EXPECT_FALSE(Dlg->acStatistics->isVisible());
-  EXPECT_FALSE(Dlg->lnkStatistics->isVisibleTo(Dlg.get()));
+  EXPECT_FALSE(Control<QAction>(*Dlg, "acStatistics")->isVisible());
+  EXPECT_FALSE(Control<QWidget>(*Dlg, "lnkStatistics")->isVisibleTo(Dlg.get()));
   OneBreak();
   Dlg->SaveSettings();
-  Dlg->acStatisticsExecute();
-  EXPECT_EQ(Dlg->StatisticsWindow(), nullptr);
-  EXPECT_FALSE(Dlg->Stats().Started());
+  Dlg->Statistics().Open();
+  EXPECT_EQ(Dlg->Statistics().Window(), nullptr);
+  EXPECT_FALSE(Dlg->Statistics().Recorder().Started());
   EXPECT_FALSE(
       QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
 }
@@ -164,15 +166,16 @@ TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
   Garbage.close();
   Create();
   QStringList Notices;
-  QObject::connect(&Dlg->Stats(), &TStatsRecorder::Notice, [&Notices](const QString& T) { Notices << T; });
+  QObject::connect(&Dlg->Statistics().Recorder(), &TStatsRecorder::Notice,
+                   [&Notices](const QString& T) { Notices << T; });
   OneBreak();
   OneBreak();
-  Dlg->Stats().Flush();
+  Dlg->Statistics().Recorder().Flush();
   QCoreApplication::processEvents();
   ASSERT_EQ(Notices.size(), 1);
   EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
   EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("Statistik.sqlite.defekt-*")}).size(), 1);
-  EXPECT_EQ(Dlg->Stats().Days(Clock.Now().date(), Clock.Now().date()).value(0).Offered, 2);
+  EXPECT_EQ(Dlg->Statistics().Recorder().Days(Clock.Now().date(), Clock.Now().date()).value(0).Offered, 2);
 }
 
 namespace {
@@ -205,8 +208,8 @@ TEST_F(StatisticsTest, ALockedFileGivesANoticeNotZerosAndTheWindowDoesNotWait)
     ASSERT_TRUE(Lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     ASSERT_TRUE(Lock.exec(QStringLiteral("DELETE FROM event WHERE 0")));
     Create();
-    Dlg->acStatisticsExecute();
-    QWidget* Window = Dlg->StatisticsWindow();
+    Dlg->Statistics().Open();
+    QWidget* Window = Dlg->Statistics().Window();
     ASSERT_NE(Window, nullptr);
     EXPECT_TRUE(VisibleLabels(Window).contains(QStringLiteral("wird geladen"))) << VisibleLabels(Window).toStdString();
     EXPECT_TRUE(

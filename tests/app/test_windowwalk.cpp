@@ -6,8 +6,10 @@
 // window fits on a 1366 x 768 screen. The accessibility walk asserts that
 // every focusable control has a real name and that Tab reaches all of them.
 // With MVT_SHOT_DIR set, every window is saved there as a picture.
+#include "app/HelpWindow.h"
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
+#include "common/Controls.h"
 #include "common/Fakes.h"
 #include "common/TempDir.h"
 #include "controls/VYUtilWin.h"
@@ -28,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -296,9 +299,9 @@ protected:
                          D->SetTitle();
                          D->Scheduler().Start(true);
                          if (I == TMainDlg::piTimer)
-                           D->acTogglePauseExecute();  // the longest countdown text
-                         D->ColorTabs->SetActivePageIndexFromPageControl(I);
-                         D->EvVyColorTabsChange();
+                           Control<QAction>(*D, "acTogglePause")->trigger();  // the longest countdown text
+                         // as a click on the page's coloured tab
+                         Control<TVyColorTabs>(*D, "ColorTabs")->SetActivePageIndexFromPageControl(I);
                        }});
     Cases.push_back({"Prompter", [] { return new TPrompterDlg; }, {}});
     // The exercise window with each kind of content, on a 4:3 and a wide screen.
@@ -341,12 +344,10 @@ protected:
         Case.FullScreen = true;
         Cases.push_back(Case);
       }
-    Cases.push_back({"Hilfe",
-                     [] {
-                       return TMainDlg::CreateHelpWindow(QStringLiteral(MVT_SOURCE_DIR "/Hilfe/index.html"),
-                                                         QStringLiteral("Movanto"));
-                     },
-                     {}});
+    Cases.push_back(
+        {"Hilfe",
+         [] { return new THelpWindow(QStringLiteral(MVT_SOURCE_DIR "/Hilfe/index.html"), QStringLiteral("Movanto")); },
+         {}});
     Cases.push_back({"Einstellungen",
                      [this] {
                        auto* D = new TSettingsDlg;

@@ -1,24 +1,19 @@
-// The main window's side of the statistics: it owns the recorder, which
-// follows the break scheduler, and opens "Statistik" from the module that
-// holds the window and its chart.
-#include "app/MainDlg.h"
+#include "app/StatisticsLauncher.h"
 
+#include "app/TrayIcon.h"
 #include "platform/DesktopNotification.h"
 #include "schedule/StatsRecorder.h"
 #include "statistics/StatisticsWindow.h"
-#include "storage/Settings.h"
 #include "util/Clock.h"
 #include "util/VYMessages.h"
 #include "util/VYUtil.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace {
 Q_LOGGING_CATEGORY(lcStatistics, "mvt.statistics")
@@ -40,7 +35,7 @@ TCreateStatisticsWindowFunc StatisticsEntry()
   TStatisticsModule& M = Module();
   if (M.Create)
     return M.Create;
-  M.Library = std::make_unique<QLibrary>(StatisticsModulePath());
+  M.Library = std::make_unique<QLibrary>(TStatisticsLauncher::ModulePath());
   if (M.Library->load())
     M.Create = reinterpret_cast<TCreateStatisticsWindowFunc>(M.Library->resolve(STATISTICS_WINDOW_ENTRY));
   if (!M.Create)
@@ -61,49 +56,51 @@ QString DesktopFileDialog(QWidget* Parent, const QString& Caption, const QString
 }
 }
 
-QString StatisticsModulePath()
+QString TStatisticsLauncher::ModulePath()
 {
   return Module().Path.isEmpty() ? AppDirAnd(QStringLiteral("libmvt_statistics.so")) : Module().Path;
 }
 
-void SetStatisticsModulePath(const QString& Path)
+void TStatisticsLauncher::SetModulePath(const QString& Path)
 {
   if (!Module().Create)
     Module().Path = Path;
 }
 
-TStatisticsSaveFileFunc& StatisticsSaveFileName()
+TStatisticsLauncher::TSaveFileFunc& TStatisticsLauncher::SaveFileName()
 {
-  static TStatisticsSaveFileFunc Func = DesktopFileDialog;
+  static TSaveFileFunc Func = DesktopFileDialog;
   return Func;
 }
 
-void TMainDlg::SetupStatistics()
+TStatisticsLauncher::TStatisticsLauncher(TBreakScheduler& Scheduler, bool Enabled, const QString& ProductName,
+                                         QWidget* Window, TTrayIcon* Tray)
+    : QObject(Window), FEnabled(Enabled), FProductName(ProductName), FWindow(Window), FTray(Tray)
 {
-  FStats = new TStatsRecorder(TStatsStore::DefaultFileName(), this);
-  FStats->SetEnabled(FSettings->Statistics);
-  FStats->Watch(*FScheduler);
-  connect(FStats, &TStatsRecorder::Notice, this, &TMainDlg::ShowStatisticsNotice);
-  acStatistics->setVisible(FSettings->Statistics);
+  setObjectName(QStringLiteral("StatisticsLauncher"));
+  FRecorder = new TStatsRecorder(TStatsStore::DefaultFileName(), this);
+  FRecorder->SetEnabled(Enabled);
+  FRecorder->Watch(Scheduler);
+  connect(FRecorder, &TStatsRecorder::Notice, this, &TStatisticsLauncher::ShowNotice);
 }
 
-void TMainDlg::ShowStatisticsNotice(const QString& Text)
+void TStatisticsLauncher::ShowNotice(const QString& Text)
 {
   // A notice, not a box: the trouble shows while the user works or exercises.
   TDesktopNotification Note;
-  Note.AppName = FInfo.ProductName;
-  Note.Title = QStringLiteral("%1: Statistik").arg(FInfo.ProductName);
+  Note.AppName = FProductName;
+  Note.Title = QStringLiteral("%1: Statistik").arg(FProductName);
   Note.Text = Text;
   Note.IconName = QStringLiteral("dialog-warning");
-  ShowDesktopNotification(Note, [Icon = QPointer<QSystemTrayIcon>(TaskIcon), Note] {
-    if (Icon && Icon->isVisible())
-      Icon->showMessage(Note.Title, Note.Text, QSystemTrayIcon::Warning);
-  });
+  if (FTray)
+    FTray->Tell(Note, QSystemTrayIcon::Warning);
+  else
+    ShowDesktopNotification(Note, {});
 }
 
-void TMainDlg::acStatisticsExecute()
+void TStatisticsLauncher::Open()
 {
-  if (!FSettings->Statistics)
+  if (!FEnabled)
     return;
   if (FStatisticsWindow) {
     FStatisticsWindow->show();
@@ -112,7 +109,7 @@ void TMainDlg::acStatisticsExecute()
     return;
   }
   TStatisticsSource Source;
-  TStatsRecorder* Stats = FStats;
+  TStatsRecorder* Stats = FRecorder;
   Source.Days = [Stats](const QDate& First, const QDate& Last) { return Stats->Days(First, Last); };
   Source.DaysLater = [Stats](const QDate& First, const QDate& Last, TStatisticsSource::TDaysDone Done) {
     Stats->DaysLater(First, Last, std::move(Done));
@@ -125,7 +122,7 @@ void TMainDlg::acStatisticsExecute()
     return false;
   };
   Source.SaveFileName = [](QWidget* Parent, const QString& Caption, const QString& Proposal) {
-    return StatisticsSaveFileName()(Parent, Caption, Proposal);
+    return SaveFileName()(Parent, Caption, Proposal);
   };
   Source.Ask = [](QWidget*, const QString& Question) {
     return VYMessageBox(Question, TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
@@ -137,11 +134,12 @@ void TMainDlg::acStatisticsExecute()
   if (!Create) {
     ShowErrorMsg(QStringLiteral("Das Statistikfenster kann nicht geöffnet werden: Die Datei \"%1\" fehlt oder ist "
                                 "beschädigt.")
-                     .arg(QDir::toNativeSeparators(StatisticsModulePath())));
+                     .arg(QDir::toNativeSeparators(ModulePath())));
     return;
   }
-  FStatisticsWindow = Create(this, Source);
-  FStatisticsWindow->setWindowTitle(QStringLiteral("Statistik - %1").arg(FInfo.ProductName));
-  FStatisticsWindow->setWindowIcon(windowIcon());
+  FStatisticsWindow = Create(FWindow, Source);
+  FStatisticsWindow->setObjectName(QStringLiteral("StatisticsWindow"));
+  FStatisticsWindow->setWindowTitle(QStringLiteral("Statistik - %1").arg(FProductName));
+  FStatisticsWindow->setWindowIcon(FWindow->windowIcon());
   FStatisticsWindow->show();
 }
