@@ -16,6 +16,7 @@ MVT_TEST_PACKAGES=(
   trayer dunst  # the end-to-end test's tray and notification daemon
   sway wtype kwin-wayland  # idle time from real compositors, started headless
   sqlite3  # reads the statistics file in the end-to-end test
+  fonts-dejavu-core fonts-cantarell fonts-noto-core  # the desktop fonts of the window walk
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

@@ -178,7 +178,7 @@ void TOnlineUpdateDlg::FormShow()
   cbAutoUpdate->clear();
   cbAutoUpdate->addItem(QStringLiteral("Alle 4 Wochen"), int(aai4Weeks));
   cbAutoUpdate->addItem(QStringLiteral("Alle 8 Wochen"), int(aai8Weeks));
-  cbAutoUpdate->addItem(QStringLiteral("Ein mal im Jahr"), int(aai1Year));
+  cbAutoUpdate->addItem(QStringLiteral("Einmal im Jahr"), int(aai1Year));
   cbAutoUpdate->setCurrentIndex(std::max(0, cbAutoUpdate->findData(int(FAutoUpdateInterval))));
 }
 

@@ -164,7 +164,8 @@ void TPrompterDlg::FormCreate()
   Label2->adjustSize();
   FitToFont();
   const QScreen* Screen = DesktopPrimaryScreen();
-  const QRect Geo = Screen ? Screen->geometry() : QRect(0, 0, 1024, 768);
+  // Top right in the screen's free area: never over a panel and its tray.
+  const QRect Geo = Screen ? Screen->availableGeometry() : QRect(0, 0, 1024, 768);
   move(Geo.x() + Geo.width() - width() - SPC, Geo.y() + SPC);
   FWaitMinutes = ShortestWait;
   // Turning to the program while the prompter is up gives it the keyboard;

@@ -32,9 +32,9 @@ void WhenShown(std::function<void(TPrompterDlg*)> Action)
 TEST(Prompter, LayoutPlacementAndWindowKind)
 {
   TPrompterDlg Dlg;
-  const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   // 301 x 275 by design, wider where the font's snooze captions need it.
-  EXPECT_EQ(Dlg.pos(), QPoint(Screen.width() - Dlg.width() - 15, 15));
+  EXPECT_EQ(Dlg.pos(), QPoint(Screen.right() + 1 - Dlg.width() - 15, Screen.top() + 15));
   EXPECT_GE(Dlg.width(), 301);
   EXPECT_LE(Dlg.width(), 340);
   EXPECT_GE(Dlg.height(), 275);

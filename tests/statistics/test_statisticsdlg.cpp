@@ -5,10 +5,12 @@
 #include "statistics/StatisticsDlg.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 const QDate kToday(2026, 3, 10);
@@ -140,4 +142,19 @@ TEST_F(StatisticsDlgTest, DeletingAsksFirst)
   EXPECT_TRUE(Stored.isEmpty());
   EXPECT_EQ(Summary(0, 3), QStringLiteral("0"));
   EXPECT_EQ(Dlg->SetTaken->at(29), 0);
+}
+
+// A table is one stop of the Tab order (the arrows move inside it): Tab from
+// the summary goes on to the next control, Shift+Tab back.
+TEST_F(StatisticsDlgTest, TablesAreOneTabStop)
+{
+  Dlg = std::make_unique<TStatisticsDlg>(Source);
+  Dlg->show();
+  QApplication::setActiveWindow(Dlg.get());
+  Dlg->tblSummary->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), Dlg->tblSummary);
+  QTest::keyClick(Dlg->tblSummary, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), Dlg->tblSummary);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->tblSummary);
 }
