@@ -103,8 +103,8 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(16, 207);
 
-  const QString Captions[] = {QStringLiteral("5 min"), QStringLiteral("10 min"), QStringLiteral("15 min"),
-                              QStringLiteral("30 min"), QStringLiteral("60 min")};
+  const QString Captions[] = {QStringLiteral("5 Min."), QStringLiteral("10 Min."), QStringLiteral("15 Min."),
+                              QStringLiteral("30 Min."), QStringLiteral("60 Min.")};
   QPushButton** Waits[] = {&btnWait, &Button3, &Button4, &Button5, &Button6};
   for (int I = 0; I < 5; ++I) {
     auto* B = new QPushButton(Captions[I], this);

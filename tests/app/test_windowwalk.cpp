@@ -377,6 +377,11 @@ void CheckAccessibility(QWidget* Window, const TWindowCase& C)
   for (QWidget* W : Wanted)
     EXPECT_TRUE(Reached.contains(W) || RadioOfGroupReached(W))
         << C.Name << ": Tab never reaches " << Describe(W).toStdString();
+  // Tabbing through a page that wraps never leaves it shifted sideways.
+  for (QScrollArea* A : Window->findChildren<QScrollArea*>())
+    if (A->isVisible() && A->widget() && A->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+      EXPECT_EQ(A->widget()->x(), 0) << C.Name << ": page shifted sideways by Tab";
+    }
 }
 
 class TSilentChannel : public TSoundChannel {
