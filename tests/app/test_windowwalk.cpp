@@ -17,6 +17,7 @@
 #include "common/TempDir.h"
 #include "controls/CountdownLabel.h"
 #include "controls/UpDown.h"
+#include "controls/VYLabel.h"
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "controls/VyHTMLLabel.h"
@@ -588,6 +589,21 @@ TEST_F(WindowWalk, ExerciseTextIsSeenInADarkScheme)
     ASSERT_FALSE(Text->PlainText().trimmed().isEmpty());
     EXPECT_GT(ReadablePixels(Text, Back), 50) << "instructions";
     EXPECT_GT(ReadablePixels(Watch, Back), 20) << "stopwatch";
+  }
+  QApplication::setPalette(Light);
+}
+
+// A link drawn on the window's own background takes the scheme's link colour:
+// in a dark scheme it reads (4.5:1), not dark blue on dark grey.
+TEST_F(WindowWalk, LinksReadInADarkScheme)
+{
+  const QPalette Light = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  {
+    TOnlineUpdateDlg D(nullptr, QStringLiteral("Movanto"), QStringLiteral("3.5"));
+    auto* Link = D.findChild<TVYLabel*>(QStringLiteral("lSettings"));
+    ASSERT_NE(Link, nullptr);
+    EXPECT_GE(Contrast(Link->FontColor(), D.palette().color(QPalette::Window)), 4.5);
   }
   QApplication::setPalette(Light);
 }
