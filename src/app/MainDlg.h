@@ -14,6 +14,7 @@
 #include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
+#include "storage/StatsStore.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -32,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class TStatusNotifierItem;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -57,6 +59,9 @@ struct TMainDlgHooks {
   std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                             const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
+  // True while the prompter asks (an exercise may follow: get its window
+  // ready), false when the user chose later.
+  std::function<void(bool Ready)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.
@@ -110,9 +115,14 @@ public:
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
+  // The same picture as a file (empty when there is none).
+  static QString ProgramIconFile();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // Whether the desktop tells when another program is in full screen: if
+  // not, the timer page says so too.
+  void SetFullScreenSourceKnown(bool Known);
   // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();
   // The user's own autostart entry that "Beim Anmelden starten" writes.
@@ -230,6 +240,7 @@ public:
   QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
+  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -244,6 +255,8 @@ private:
   // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
+  bool FIdleKnown = true, FFullScreenKnown = true;
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);
