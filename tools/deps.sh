@@ -17,6 +17,7 @@ MVT_TEST_PACKAGES=(
   sway wtype kwin-wayland weston xwayland qt6-wayland grim  # idle time, full screen and covers on real compositors, started headless
   sqlite3  # reads the statistics file in the end-to-end test
   iproute2  # the web channel test's own network namespace (ip)
+  fonts-dejavu-core fonts-cantarell fonts-noto-core  # the desktop fonts of the window walk
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

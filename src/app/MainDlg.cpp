@@ -33,7 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -94,10 +96,10 @@ const TPageText kPageTexts[3] = {
     {"Aktivpause", "Übung",
      "Aktivpausen sind Pausen, in denen durch kurze Übungen eine erholsame und gesundheitsfördernde Wirkung "
      "erzielt werden soll.",
-     "Gewählte Aktivpause starten", "Zufällige Aktivpause starten", "Keine Auswählen",
+     "Gewählte Aktivpause starten", "Zufällige Aktivpause starten", "Keine auswählen",
      "Es sind keine Aktivpausen vorhanden.", "tab_activepause", "ActivePause"},
     {"Augenrelaxing", "Übung",
-     "Mit dem Augenrelaxing soll den durch Bildschrimarbeit belasteten Augen etwas Entspannung gegönnt werden.",
+     "Mit dem Augenrelaxing soll den durch Bildschirmarbeit belasteten Augen etwas Entspannung gegönnt werden.",
      "Gewähltes Augenrelaxing starten", "Zufälliges Augenrelaxing starten", "Keine auswählen",
      "Es sind keine Augenrelaxings vorhanden.", "tab_eyerelaxing", "EyeRelaxing"},
     {"Redizarud", "Redizarud",
@@ -226,6 +228,10 @@ void TMainDlg::FormCreate()
     Pages[I].btnStart->setVisible(FSettings->StartExercisesManually);
     Pages[I].btnRandom->setVisible(FSettings->StartExercisesManually);
   }
+  // Return on a focused push button clicks it, as Space does (a window that
+  // is no dialog has no default button to take it).
+  for (QPushButton* B : findChildren<QPushButton*>())
+    B->setAutoDefault(true);
   FitToContents();
   FSettingsChanged = false;
   FScheduler->EndStartUp();
@@ -235,20 +241,34 @@ void TMainDlg::FitToContents()
 {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // The timer page wraps its texts at the width it gets and never scrolls
+  // sideways: the page is at least as wide as its widest row that cannot wrap.
+  auto* TimerScroll = static_cast<QScrollArea*>(tsTimer);
+  QWidget* TimerPage = TimerScroll->widget();
+  TimerScroll->setMinimumWidth(TimerPage->minimumSizeHint().width() +
+                               TimerScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TimerScroll));
   // First the width; then the pages' wrapping texts at the width they will
   // get (less the panel, the layout's spacing and the page frame: a few
   // pixels too narrow rather than too wide) decide the height.
   const QSize Hint = sizeHint();
-  const int W = std::max(kDesignWidth, Hint.width());
+  const int W = std::max({kDesignWidth, Hint.width(), minimumSizeHint().width()});
   const int PageWidth = W - lCountDownTitle->parentWidget()->width() - 12;
   int PageHeight = 0;
   for (int I = 0; I < pcMain->count(); ++I) {
-    const QWidget* P = pcMain->widget(I);
+    const QWidget* P = pcMain->widget(I) == tsTimer ? TimerPage : pcMain->widget(I);
     PageHeight = std::max(
         {PageHeight, P->hasHeightForWidth() ? P->heightForWidth(PageWidth) : 0, P->minimumSizeHint().height()});
   }
+  // The window grows up to the screen's free area (less its title bar); only
+  // beyond that the timer page scrolls.
   const int Others = Hint.height() - pcMain->sizeHint().height();
-  setFixedSize(W, std::max(kDesignHeight, Others + PageHeight + 4));
+  int Free = QWIDGETSIZE_MAX;
+  if (const QScreen* S = screen()) {
+    const int Frame = isVisible() ? frameGeometry().height() - height()
+                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    Free = S->availableGeometry().height() - Frame;
+  }
+  setFixedSize(W, std::min(Free, std::max(kDesignHeight, Others + PageHeight + 4)));
 }
 
 void TMainDlg::SetupStartValues()
@@ -345,7 +365,6 @@ void TMainDlg::BuildActions()
   acHelp->setShortcutContext(Qt::WindowShortcut);
   connect(acHelp, &QAction::triggered, this, [this] { THelpWindow::Open(this, FInfo.ProductName); });
   addAction(acHelp);
-  acMinimize = new QAction(QStringLiteral("Minimieren"), this);
   acAbout = new QAction(QStringLiteral("Info über..."), this);
   connect(acAbout, &QAction::triggered, this, &TMainDlg::acAboutExecute);
   acTogglePause = new QAction(QStringLiteral("Weiter"), this);
@@ -412,6 +431,9 @@ QWidget* TMainDlg::BuildExercisePage(int Index)
   Right->setContentsMargins(32, 0, 0, 0);
   if (P.IsRedizarud) {
     auto* Html = new TVyHtmlLabel(P.Page);
+    Html->setObjectName(QStringLiteral("lRedizarudIntro"));
+    // As high as its text at the width the page gives it: the buttons move down.
+    Html->SetAutoSize(azHeight);
     Html->SetText(QString::fromUtf8(T.Description));
     Right->addWidget(Html);
   } else {
@@ -565,7 +587,6 @@ void TMainDlg::NameControls()
       {bvNewsletter, "bvNewsletter"},
       {acExit, "acExit"},
       {acHelp, "acHelp"},
-      {acMinimize, "acMinimize"},
       {acAbout, "acAbout"},
       {acTogglePause, "acTogglePause"},
       {acOnlineUpdate, "acOnlineUpdate"},

@@ -266,7 +266,6 @@ private:
   QFrame* bvNewsletter = nullptr;
   QAction* acExit = nullptr;
   QAction* acHelp = nullptr;
-  QAction* acMinimize = nullptr;
   QAction* acAbout = nullptr;
   QAction* acTogglePause = nullptr;
   QAction* acOnlineUpdate = nullptr;

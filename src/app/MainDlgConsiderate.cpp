@@ -4,6 +4,7 @@
 // user's choice unless the administrator locked it in the rights file.
 #include "app/MainDlg.h"
 
+#include "controls/NumberField.h"
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/DoNotDisturb.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -33,23 +33,18 @@ QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
   cbHoldForFullScreen = new QCheckBox(QStringLiteral("Nicht stören, solange ein Programm im Vollbild läuft"), Group);
   cbDimOtherScreens = new QCheckBox(QStringLiteral("Während der Übung alle Bildschirme abdunkeln"), Group);
   cbAwayBreak = new QCheckBox(QStringLiteral("Abwesenheit ab"), Group);
-  eAwayBreak = new QLineEdit(Group);
-  eAwayBreak->setMaxLength(2);
-  eAwayBreak->setValidator(new QIntValidator(0, 99, eAwayBreak));
-  eAwayBreak->setFixedWidth(48);
+  auto* AwayField = new TNumberField(FSettings->Min(skAwayBreakMinutes), TSettings::Max(skAwayBreakMinutes), Group);
+  AwayField->setObjectName(QStringLiteral("nfAwayBreakMinutes"));
+  eAwayBreak = AwayField->Edit();
   eAwayBreak->setAccessibleName(QStringLiteral("Abwesenheit in Minuten, die als Pause zählt"));
-  udAwayBreak = new TUpDown(Group);
-  udAwayBreak->SetMin(FSettings->Min(skAwayBreakMinutes));
-  udAwayBreak->SetMax(TSettings::Max(skAwayBreakMinutes));
-  udAwayBreak->SetAssociate(eAwayBreak);
+  udAwayBreak = AwayField->UpDown();
   lAwayBreak = new QLabel(QStringLiteral("Minuten zählt als Pause"), Group);
   lAwayBreak->setBuddy(eAwayBreak);
   G->addWidget(cbHoldForFullScreen, 0, 0, 1, 4);
   G->addWidget(cbDimOtherScreens, 1, 0, 1, 4);
   G->addWidget(cbAwayBreak, 2, 0);
-  G->addWidget(eAwayBreak, 2, 1);
-  G->addWidget(udAwayBreak, 2, 2);
-  G->addWidget(lAwayBreak, 2, 3);
+  G->addWidget(AwayField, 2, 1);
+  G->addWidget(lAwayBreak, 2, 2, 1, 2);
   G->setColumnStretch(3, 1);
   for (QCheckBox* Box : {cbHoldForFullScreen, cbDimOtherScreens, cbAwayBreak})
     connect(Box, &QCheckBox::clicked, this, &TMainDlg::ConsiderateChanged);

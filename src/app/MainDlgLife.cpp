@@ -91,10 +91,11 @@ void TMainDlg::closeEvent(QCloseEvent* Event)
     return;
   }
   const QString Text = QStringLiteral(
-                           "Wenn Sie %1 beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit \"%2\" können "
-                           "Sie das Fenster schließen, ohne das Programm zu beenden.\r\n\r\n%1 wirklich beenden?")
-                           .arg(FInfo.ProductName, acMinimize->text());
-  FAllowClose = VYMessageBox(Text, TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
+                           "Wenn Sie %1 beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Schließen Sie nur "
+                           "das Fenster, bleibt %1 im Infobereich und startet die Übungen weiter.\r\n\r\n%1 "
+                           "wirklich beenden?")
+                           .arg(FInfo.ProductName);
+  FAllowClose = VYMessageBox(Text, TMsgIcon::Question, TMsgButtons::YesNoDefaultNo) == TMsgResult::Yes;
   if (!FAllowClose) {
     Event->ignore();
     return;

@@ -5,6 +5,7 @@
 // check box one line in its group.
 #include "app/MainDlg.h"
 
+#include "controls/NumberField.h"
 #include "controls/UpDown.h"
 #include "controls/VyHTMLLabel.h"
 #include "presentation/Prompter.h"
@@ -34,32 +35,20 @@ TUpDown* TMainDlg::AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, co
                                 const QString& After, TSettingKey Key, QLabel** AfterLabel)
 {
   QWidget* Parent = Grid->parentWidget();
-  Edit = new QLineEdit(Parent);
-  Edit->setAlignment(Qt::AlignRight);
-  auto* UpDown = new TUpDown(Parent);
-  UpDown->SetThousands(false);  // the fields show numbers as typed, never "1.500"
-  UpDown->SetMin(FSettings->Min(Key));
-  UpDown->SetMax(TSettings::Max(Key));
-  UpDown->SetAssociate(Edit);
-  // Room for the largest number of any row (and the one more digit a user
-  // may type), the same for all rows so that the fields line up.
-  const QFontMetrics FM(Edit->font());
-  Edit->setFixedWidth(FM.horizontalAdvance(QStringLiteral("0000")) + FM.averageCharWidth() * 2 + 12);
+  auto* Field = new TNumberField(FSettings->Min(Key), TSettings::Max(Key), Parent);
+  Field->setObjectName(QLatin1String("nf") + QLatin1String(SettingSpec(Key).Name));
+  Edit = Field->Edit();
+  TUpDown* UpDown = Field->UpDown();
   QLineEdit* E = Edit;
   connect(Edit, &QLineEdit::textChanged, this, [this, E] { NumberFieldChanged(E); });
 
-  // The field and its arrows are one control to the eye.
-  auto* Field = new QHBoxLayout;
-  Field->setSpacing(0);
-  Field->addWidget(Edit);
-  Field->addWidget(UpDown);
   QLabel* BeforeLabel = nullptr;
   if (!Before.isEmpty()) {
     BeforeLabel = new QLabel(Before, Parent);
     BeforeLabel->setBuddy(Edit);
     Grid->addWidget(BeforeLabel, Row, 0);
   }
-  Grid->addLayout(Field, Row, 1, Qt::AlignLeft);
+  Grid->addWidget(Field, Row, 1, Qt::AlignLeft);
   auto* L = new QLabel(After, Parent);
   L->setBuddy(Edit);
   Grid->addWidget(L, Row, 2);
@@ -110,8 +99,7 @@ QGroupBox* TMainDlg::BuildStartGroup(QWidget* Parent)
   Checks->addStretch(1);
   S->addLayout(Checks, 0, 0, 1, 2);
   S->addWidget(WrappedText(QStringLiteral("Dieses Fenster erreichen Sie immer über das Programmicon im Infobereich "
-                                          "der Taskleiste. Dieser befindet sich unten neben der Uhr rechts auf dem "
-                                          "Bildschirm."),
+                                          "der Taskleiste."),
                            gbStart),
                1, 0);
   btnShowBaloon = new QPushButton(QStringLiteral("Zeigen"), gbStart);
@@ -129,7 +117,7 @@ QLayout* TMainDlg::BuildNewsRow(QWidget* Parent)
   lNewsletter->SetAutoSize(azHeight);
   lNewsletter->SetTransparent(true);
   lNewsletter->SetText(
-      QStringLiteral("Mit Movanto tuen Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
+      QStringLiteral("Mit Movanto tun Sie etwas für Ihre Fitness! Abonnieren Sie den kostenlosen "
                      "Movanto-Newsletter. Hier erfahren Sie alle Neuigkeiten rund um Movanto!"));
   lNewsletter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   News->addWidget(lNewsletter, 1);
@@ -153,7 +141,7 @@ QWidget* TMainDlg::BuildTimerPage()
   Layout->setContentsMargins(16, 12, 16, 12);
   Layout->addWidget(
       WrappedText(QStringLiteral("Movanto beinhaltet eine Zeitsteuerung (Timer), die alle x Minuten eine Übung "
-                                 "startet. Eine Übung ist entwender eine Aktivpause oder Augenrelaxing. Diese beiden "
+                                 "startet. Eine Übung ist entweder eine Aktivpause oder Augenrelaxing. Diese beiden "
                                  "Übungsarten können oben über die gleichnamigen Register konfiguriert werden."),
                   Page));
   Layout->addWidget(BuildTimerGroup(Page));

@@ -19,7 +19,9 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   setObjectName(QStringLiteral("SettingsDlg"));
   setWindowTitle(QStringLiteral("Einstellungen"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(568, 296);
+  // The exercise folders, and below them the music folders whose MP3 files
+  // the exercises play (as the help describes).
+  setFixedSize(568, 469);
   QPalette Pal = palette();
   Pal.setColor(QPalette::Window, Pal.color(QPalette::Base));
   setPalette(Pal);
@@ -46,7 +48,6 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   gbOwnMusic = new QGroupBox(QStringLiteral("Ordner mit Musikdateien"), this);
   gbOwnMusic->setObjectName(QStringLiteral("gbOwnMusic"));
   gbOwnMusic->setGeometry(13, 248, 542, 173);
-  gbOwnMusic->setVisible(false);
   lOwnMusic = new QLabel(QStringLiteral("Alle MP3-Dateien aus den angegebenen Ordnern werden als Hintergrundmusik "
                                         "zu den dazugehörigen Übungen abgespielt."),
                          gbOwnMusic);
@@ -54,8 +55,8 @@ TSettingsDlg::TSettingsDlg(QWidget* Parent) : QDialog(Parent), FSettings(std::ma
   lOwnMusic->setWordWrap(true);
   lOwnMusic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lOwnMusic->setGeometry(10, 22, 522, 40);
-  MakeRow(3, gbOwnMusic, 66, QStringLiteral("Aktivpausen und  Augenrelaxing"), QStringLiteral("ExercisePathMusic"),
-          &TSettings::ExercisePathMusic, &TSettings::ExercisePathMusicEnabled, 187);
+  MakeRow(3, gbOwnMusic, 66, QStringLiteral("Aktivpausen und Augenrelaxing"), QStringLiteral("ExercisePathMusic"),
+          &TSettings::ExercisePathMusic, &TSettings::ExercisePathMusicEnabled);
   MakeRow(4, gbOwnMusic, 120, QStringLiteral("Redizarud"), QStringLiteral("RedizarudPathMusic"),
           &TSettings::RedizarudPathMusic, &TSettings::RedizarudPathMusicEnabled);
 

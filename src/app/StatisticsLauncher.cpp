@@ -125,7 +125,7 @@ void TStatisticsLauncher::Open()
     return SaveFileName()(Parent, Caption, Proposal);
   };
   Source.Ask = [](QWidget*, const QString& Question) {
-    return VYMessageBox(Question, TMsgIcon::Question, TMsgButtons::YesNo) == TMsgResult::Yes;
+    return VYMessageBox(Question, TMsgIcon::Question, TMsgButtons::YesNoDefaultNo) == TMsgResult::Yes;
   };
   Source.Tell = [](QWidget*, const QString& Text, bool Error) {
     VYMessageBox(Text, Error ? TMsgIcon::Error : TMsgIcon::Information, TMsgButtons::Ok);

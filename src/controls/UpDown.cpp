@@ -47,8 +47,6 @@ QAccessibleInterface* AccessibleFactory(const QString& ClassName, QObject* Objec
     return new TUpDownAccessible(static_cast<QWidget*>(Object));
   return nullptr;
 }
-
-int Digits(int Value) { return int(QString::number(std::abs(Value)).size()); }
 }
 
 TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent)
@@ -101,14 +99,14 @@ void TUpDown::ApplyRange()
 {
   if (!FEdit)
     return;
-  // Digits only, one more than the largest number has: a number too large is
-  // taken as typed and set to the maximum with a hint, not cut off unseen.
-  const int Width = std::max(Digits(FMin), Digits(FMax)) + 1;
+  // Digits only; the range is the only limit: a number too large is taken as
+  // typed and set to the maximum with a hint, never cut off unseen by a
+  // maximum length.
   const QString Sign = FMin < 0 ? QStringLiteral("-?") : QString();
   delete FEdit->validator();
   FEdit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("%1[0-9]{0,%2}").arg(Sign).arg(Width)), FEdit));
-  FEdit->setMaxLength(Width + (FMin < 0 ? 1 : 0));
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("%1[0-9]{0,9}").arg(Sign)), FEdit));
+  FEdit->setMaxLength(32767);
   FEdit->setToolTip(RangeText());
 }
 

@@ -68,7 +68,7 @@ private:
   int FMax = 100;
   mutable int FPosition = 0;
   int FIncrement = 1;
-  bool FThousands = true;
+  bool FThousands = false;
   QWidget* FAssociate = nullptr;
   QLineEdit* FEdit = nullptr;  // the associate when it is an edit field
   int FPressed = 0;            // +1 upper arrow, -1 lower arrow, 0 none

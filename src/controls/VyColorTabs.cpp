@@ -12,8 +12,9 @@
 #include <QTimer>
 #include <algorithm>
 
-const QColor TabColorsBlue[TabColorsBlueCount] = {QColor(131, 184, 228), QColor(75, 145, 205), QColor(41, 113, 185),
-                                                  QColor(28, 71, 140), QColor(24, 49, 89)};
+// Blues dark enough for white captions to read (4.5:1 and more).
+const QColor TabColorsBlue[TabColorsBlueCount] = {QColor(37, 108, 178), QColor(31, 92, 160), QColor(28, 71, 140),
+                                                  QColor(24, 58, 110), QColor(24, 49, 89)};
 const QColor TabColorsOrvel[TabColorsOrvelCount] = {QColor(199, 31, 54),  QColor(152, 37, 105),  QColor(76, 84, 161),
                                                     QColor(0, 173, 213),  QColor(109, 198, 185), QColor(79, 125, 69),
                                                     QColor(129, 176, 73), QColor(242, 195, 65),  QColor(240, 233, 78)};

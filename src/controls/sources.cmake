@@ -3,6 +3,7 @@ target_sources(mvt_gui PRIVATE
   controls/VYUtilGeom.cpp
   controls/VYUtilLV.cpp
   controls/UpDown.h controls/UpDown.cpp
+  controls/NumberField.h controls/NumberField.cpp
   controls/CountdownText.h controls/CountdownText.cpp
   controls/ListItem.h controls/ListItem.cpp
   controls/VyHotSpotObj.h controls/VyHotSpotObj.cpp

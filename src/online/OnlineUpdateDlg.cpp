@@ -116,6 +116,14 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
   lSettings->setObjectName(QStringLiteral("lSettings"));
   lSettings->move(22, 240);
   lSettings->OnClick = [this](TVYLabel*) { lSettingsClick(); };
+  {
+    // The scheme's link colour: readable in a light and in a dark one.
+    QFont Normal = lSettings->font();
+    Normal.setUnderline(true);
+    const QColor LinkColor = palette().color(QPalette::Link);
+    lSettings->SetFontNormal(Normal, LinkColor);
+    lSettings->SetFontHover(Normal, LinkColor.lightness() < 128 ? LinkColor.darker(200) : LinkColor.lighter(130));
+  }
   lIntervall = new QLabel(QStringLiteral("Automatisch nach neuen Versionen suchen"), this);
   lIntervall->setObjectName(QStringLiteral("lIntervall"));
   lIntervall->move(150, 240);
@@ -178,7 +186,7 @@ void TOnlineUpdateDlg::FormShow()
   cbAutoUpdate->clear();
   cbAutoUpdate->addItem(QStringLiteral("Alle 4 Wochen"), int(aai4Weeks));
   cbAutoUpdate->addItem(QStringLiteral("Alle 8 Wochen"), int(aai8Weeks));
-  cbAutoUpdate->addItem(QStringLiteral("Ein mal im Jahr"), int(aai1Year));
+  cbAutoUpdate->addItem(QStringLiteral("Einmal im Jahr"), int(aai1Year));
   cbAutoUpdate->setCurrentIndex(std::max(0, cbAutoUpdate->findData(int(FAutoUpdateInterval))));
 }
 

@@ -41,6 +41,10 @@ TMsgResult TQtMessageBoxHandler::Show(const QString& Text, TMsgIcon Icon, TMsgBu
       Closed = TMsgResult::No;
       break;
     case TMsgButtons::YesNoCancel: Choices = {Yes, No, Cancel}; break;
+    case TMsgButtons::YesNoDefaultNo:
+      Choices = {Yes, No};
+      Closed = TMsgResult::No;
+      break;
   }
   QMessageBox::StandardButtons Standard;
   for (const TChoice& C : Choices)
@@ -48,7 +52,7 @@ TMsgResult TQtMessageBoxHandler::Show(const QString& Text, TMsgIcon Icon, TMsgBu
   Box.setStandardButtons(Standard);
   for (const TChoice& C : Choices)
     Box.button(C.Button)->setText(C.Caption);
-  Box.setDefaultButton(Choices.first().Button);
+  Box.setDefaultButton(Buttons == TMsgButtons::YesNoDefaultNo ? No.Button : Choices.first().Button);
   Box.exec();
   const auto* Clicked = Box.clickedButton();
   for (const TChoice& C : Choices)

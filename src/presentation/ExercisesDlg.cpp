@@ -79,6 +79,19 @@ void SetBackground(QWidget* Widget, const QColor& Color)
   Widget->setAutoFillBackground(true);
 }
 
+// A panel of a fixed light colour brings its own text colours: under a dark
+// desktop scheme the inherited light text would vanish on it.
+void SetLightPanel(QWidget* Widget, const QColor& Color)
+{
+  SetBackground(Widget, Color);
+  QPalette Pal = Widget->palette();
+  for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    Pal.setColor(Role, Qt::black);
+  Pal.setColor(QPalette::Base, Color);
+  Pal.setColor(QPalette::Link, QColor(0, 0, 0xCC));
+  Widget->setPalette(Pal);
+}
+
 // The flat white look the three buttons of the text panel share.
 TVYButton* PanelButton(QWidget* Parent, const QString& Name, const QString& Caption)
 {
@@ -175,7 +188,7 @@ void TExercisesDlg::CreateControls()
 
   Panel1 = new QWidget(pExcercise);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  SetBackground(Panel1, Qt::white);
+  SetLightPanel(Panel1, Qt::white);
 
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -216,6 +229,7 @@ void TExercisesDlg::CreateControls()
   lExcercise = new TVyHtmlLabel(Panel1);
   lExcercise->setObjectName(QStringLiteral("lExcercise"));
   lExcercise->SetAutoSize(azHeight);
+  lExcercise->SetFontColor(Qt::black);
   lExcercise->SetNoSelect(false);
   lExcercise->SetBounds(QRect(LABEL_LEFT, LABEL_TOP, LABEL_WIDTH, 100));
 

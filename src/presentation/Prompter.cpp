@@ -103,8 +103,8 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(16, 207);
 
-  const QString Captions[] = {QStringLiteral("5 min"), QStringLiteral("10 min"), QStringLiteral("15 min"),
-                              QStringLiteral("30 min"), QStringLiteral("60 min")};
+  const QString Captions[] = {QStringLiteral("5 Min."), QStringLiteral("10 Min."), QStringLiteral("15 Min."),
+                              QStringLiteral("30 Min."), QStringLiteral("60 Min.")};
   QPushButton** Waits[] = {&btnWait, &Button3, &Button4, &Button5, &Button6};
   for (int I = 0; I < 5; ++I) {
     auto* B = new QPushButton(Captions[I], this);
@@ -164,7 +164,8 @@ void TPrompterDlg::FormCreate()
   Label2->adjustSize();
   FitToFont();
   const QScreen* Screen = DesktopPrimaryScreen();
-  const QRect Geo = Screen ? Screen->geometry() : QRect(0, 0, 1024, 768);
+  // Top right in the screen's free area: never over a panel and its tray.
+  const QRect Geo = Screen ? Screen->availableGeometry() : QRect(0, 0, 1024, 768);
   move(Geo.x() + Geo.width() - width() - SPC, Geo.y() + SPC);
   FWaitMinutes = ShortestWait;
   // Turning to the program while the prompter is up gives it the keyboard;

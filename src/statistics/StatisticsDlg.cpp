@@ -67,6 +67,8 @@ QTableWidget* NewTable(QWidget* Parent, const QString& Name)
   T->setEditTriggers(QAbstractItemView::NoEditTriggers);
   T->setSelectionBehavior(QAbstractItemView::SelectRows);
   T->setAlternatingRowColors(true);
+  // One stop in the Tab order; the arrow keys move inside the table.
+  T->setTabKeyNavigation(false);
   T->verticalHeader()->setVisible(false);
   T->setWordWrap(false);
   T->verticalHeader()->setDefaultSectionSize(T->fontMetrics().height() + 6);

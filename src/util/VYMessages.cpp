@@ -11,7 +11,8 @@ TMsgResult ClosedAnswer(TMsgButtons Buttons)
 {
   switch (Buttons) {
     case TMsgButtons::Ok: return TMsgResult::Ok;
-    case TMsgButtons::YesNo: return TMsgResult::No;
+    case TMsgButtons::YesNo:
+    case TMsgButtons::YesNoDefaultNo: return TMsgResult::No;
     default: return TMsgResult::Cancel;
   }
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 enum class TMsgIcon { Error, Warning, Information, Question };
-enum class TMsgButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo asks before something that cannot be undone: Return answers "Nein".
+enum class TMsgButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class TMsgResult { Ok, Cancel, Retry, Yes, No };
 
 class TMessageBoxHandler {

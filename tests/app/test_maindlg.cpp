@@ -469,9 +469,11 @@ TEST_F(MainDlgTest, ExitAsksAndClosingOnlyHides)
     Control<QAction>(D, "acExit")->trigger();
     ASSERT_EQ(Guard.Boxes.Shown.size(), 1);
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.startsWith(
-        QStringLiteral("Wenn Sie Movanto beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Mit "
-                       "\"Minimieren\" können")));
+        QStringLiteral("Wenn Sie Movanto beenden, werden keine Übungen mehr zeitgesteuert ausgeführt. Schließen "
+                       "Sie nur das Fenster, bleibt Movanto im Infobereich")));
     EXPECT_TRUE(Guard.Boxes.Shown[0].Text.endsWith(QStringLiteral("\r\n\r\nMovanto wirklich beenden?")));
+    // Return on the question keeps the program running.
+    EXPECT_EQ(Guard.Boxes.Shown[0].Buttons, TMsgButtons::YesNoDefaultNo);
     EXPECT_TRUE(D.isVisible());  // "Nein" keeps the window as it was
     // and "Beenden" is forgotten: closing asks no more (below)
     // Without a notification area (as here) closing minimises to the task
@@ -507,6 +509,8 @@ TEST_F(MainDlgTest, NumberFieldsStepTypeAndKeepTheirRange)
        [&] { return D.Scheduler().Settings().EyeRelaxingAfter; }},
       {Control<QLineEdit>(D, "eIdleTime"), Control<TUpDown>(D, "udIdleTime"), 20, 1, 99,
        [&] { return D.Scheduler().Settings().IdleMinutes; }},
+      {Control<QLineEdit>(D, "eAwayBreak"), Control<TUpDown>(D, "udAwayBreak"), 10, 5, 60,
+       [&] { return D.Scheduler().Settings().AwayBreakMinutes; }},
   };
   for (const auto& F : Fields) {
     SCOPED_TRACE(F.Edit->accessibleName().toStdString());
@@ -539,6 +543,24 @@ TEST_F(MainDlgTest, NumberFieldsStepTypeAndKeepTheirRange)
     QTest::keyClicks(F.Edit, QStringLiteral(".,-"));  // no separators or signs
     EXPECT_EQ(F.Edit->text(), QString::number(F.Min));
   }
+}
+
+// Return on a focused push button clicks it, as Space does.
+TEST_F(MainDlgTest, ReturnClicksTheFocusedButton)
+{
+  TMainDlg& D = Create();
+  int Opened = 0;
+  D.Hooks.ShowOwnFoldersDialog = [&](TSettings&) {
+    ++Opened;
+    return false;
+  };
+  D.show();
+  QApplication::setActiveWindow(&D);
+  D.btnSettings->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(D.btnSettings, Qt::Key_Return);
+  EXPECT_EQ(Opened, 1);
+  QTest::keyClick(D.btnSettings, Qt::Key_Enter);
+  EXPECT_EQ(Opened, 2);
 }
 
 // The countdown repaints only the characters that changed, and a screen

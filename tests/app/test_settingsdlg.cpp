@@ -58,7 +58,7 @@ TEST_F(DlgFixture, ShowsTheRecordAndTheGermanButtons)
   EXPECT_EQ(Dlg->btnOK->text(), QStringLiteral("OK"));
   EXPECT_EQ(Dlg->btnCancel->text(), QStringLiteral("Abbrechen"));
   EXPECT_TRUE(Dlg->btnOK->isDefault());
-  EXPECT_EQ(Dlg->size(), QSize(568, 296));
+  EXPECT_EQ(Dlg->size(), QSize(568, 469));
   EXPECT_EQ(Dlg->eActivePausePathImg->text(), QStringLiteral("/home/anna/Aktiv"));
   EXPECT_TRUE(Dlg->cbActivePausePathImg->isChecked());
   EXPECT_FALSE(Dlg->cbEyeRelaxingPathImg->isChecked());
@@ -67,9 +67,11 @@ TEST_F(DlgFixture, ShowsTheRecordAndTheGermanButtons)
   EXPECT_EQ(ControlColor(Dlg->eEyeRelaxingPathImg), EnabledColor(false));
   EXPECT_TRUE(Dlg->eActivePausePathImg->isEnabled());
   EXPECT_EQ(ControlColor(Dlg->eActivePausePathImg), EnabledColor(true));
-  EXPECT_FALSE(Dlg->gbOwnMusic->isVisible());
-  EXPECT_FALSE(Dlg->eExercisePathMusic->isVisible());
-  EXPECT_EQ(Dlg->cbExercisePathMusic->text(), QStringLiteral("Aktivpausen und  Augenrelaxing"));
+  // The music rows the help promises.
+  EXPECT_TRUE(Dlg->gbOwnMusic->isVisible());
+  EXPECT_TRUE(Dlg->eExercisePathMusic->isVisible());
+  EXPECT_EQ(Dlg->cbExercisePathMusic->text(), QStringLiteral("Aktivpausen und Augenrelaxing"));
+  EXPECT_EQ(Dlg->eExercisePathMusic->text(), QStringLiteral("/home/anna/Musik"));
 }
 
 TEST_F(DlgFixture, UntickingGreysTheRowButKeepsAndSavesItsPath)

@@ -1,9 +1,14 @@
 // Every window of the program as a German user meets it: under de_DE, with
-// DejaVu Sans at 9, 10 and 11 pt (and, through CTest, at scale 1 and 2).
-// The layout walk asserts that no visible text control is smaller than its
-// text needs (unless it elides on purpose and shows the full text as its
-// tooltip), that no two visible sibling controls overlap and that every
-// window fits on a 1366 x 768 screen. The accessibility walk asserts that
+// DejaVu Sans at 9, 10 and 11 pt, Cantarell 11 and Noto Sans 10 (and, through
+// CTest, at scale 1, 1.25, 1.5 and 2).
+// The layout walk asserts that every visible text control shows its whole
+// text in the part of it the screen shows (its rectangle cut by every parent
+// and scroll area; rich text measured as laid out at the control's width),
+// unless it elides on purpose and shows the full text as its tooltip; that no
+// two visible sibling controls overlap; that a page meant to wrap never needs
+// scrolling sideways; that a number field shows its number in plain digits;
+// and that every window fits on a 1366 x 768 screen (CTest gives the offscreen
+// screen the 1366 x 698 that a title bar and a panel leave of it). The accessibility walk asserts that
 // every focusable control has a real name and that Tab reaches all of them.
 // With MVT_SHOT_DIR set, every window is saved there as a picture.
 #include "app/HelpWindow.h"
@@ -12,8 +17,12 @@
 #include "common/Controls.h"
 #include "common/Fakes.h"
 #include "common/TempDir.h"
+#include "controls/CountdownLabel.h"
+#include "controls/UpDown.h"
+#include "controls/VYLabel.h"
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
+#include "controls/VyHTMLLabel.h"
 #include "online/InfoForm.h"
 #include "online/OnlineUpdateDlg.h"
 #include "online/VyProgInfo.h"
@@ -35,12 +44,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -49,7 +61,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 struct TWindowCase {
@@ -97,7 +111,18 @@ QSize TextNeeds(const QWidget* W)
     if (L->text().isEmpty() || ElidesOnPurpose(W, L->text()))
       return {};
     const QRect Contents = L->contentsRect();
-    if (L->wordWrap() || L->textFormat() == Qt::RichText || Qt::mightBeRichText(L->text())) {
+    if (L->textFormat() == Qt::RichText || (L->textFormat() == Qt::AutoText && Qt::mightBeRichText(L->text()))) {
+      // Rich text as it is laid out: at the label's width when it wraps.
+      QTextDocument Doc;
+      Doc.setDocumentMargin(0);
+      Doc.setDefaultFont(L->font());
+      Doc.setHtml(L->text());
+      if (L->wordWrap())
+        Doc.setTextWidth(Contents.width());
+      return {int(std::ceil(Doc.idealWidth())) + L->width() - Contents.width(),
+              int(std::ceil(Doc.size().height())) + L->height() - Contents.height()};
+    }
+    if (L->wordWrap()) {
       // A wrapping text needs its height at the width it has; one word that
       // doesn't fit the width is cut as well.
       const int H = L->heightForWidth(L->width());
@@ -119,8 +144,21 @@ QSize TextNeeds(const QWidget* W)
             Frame + 4,
         E->fontMetrics().height()};
   }
-  if (auto* L = qobject_cast<const TCountdownLabel*>(W))
-    return L->fontMetrics().size(0, L->text());
+  if (auto* H = qobject_cast<const TVyHtmlLabel*>(W)) {
+    // Its document laid out at the label's width, with the label's margins.
+    if (H->PlainText().trimmed().isEmpty())
+      return {};
+    std::unique_ptr<QTextDocument> Doc(H->Document()->clone());
+    Doc->setTextWidth(std::max(1, H->width() - 2 * H->MarginWidth()));
+    return {std::min(H->width(), int(std::ceil(Doc->idealWidth())) + 2 * H->MarginWidth()),
+            int(std::ceil(Doc->size().height())) + 2 * H->MarginHeight()};
+  }
+  if (auto* L = qobject_cast<const TCountdownLabel*>(W)) {
+    // One line as the label lays it out: the advance of its text, a line of the font.
+    if (L->text().isEmpty())
+      return {};
+    return {L->fontMetrics().horizontalAdvance(L->text()), L->fontMetrics().height()};
+  }
   if (auto* B = qobject_cast<const QAbstractButton*>(W)) {
     if (B->text().isEmpty() || ElidesOnPurpose(W, B->text()))
       return {};
@@ -138,6 +176,51 @@ QSize TextNeeds(const QWidget* W)
   return {};
 }
 
+// A dark scheme as a desktop's theme sets it.
+QPalette DarkPalette()
+{
+  QPalette Dark;
+  Dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  Dark.setColor(QPalette::Base, QColor(30, 30, 32));
+  Dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+  Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  Dark.setColor(QPalette::Button, QColor(55, 55, 60));
+  Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  Dark.setColor(QPalette::Link, QColor(110, 170, 255));
+  Dark.setColor(QPalette::Highlight, QColor(60, 130, 220));
+  Dark.setColor(QPalette::HighlightedText, Qt::white);
+  return Dark;
+}
+
+void UseDarkScheme()
+{
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setPalette(DarkPalette());
+}
+
+// The contrast of two colours as the accessibility guidelines count it (1 to 21).
+double Contrast(const QColor& A, const QColor& B)
+{
+  const auto Luminance = [](const QColor& C) {
+    const auto Channel = [](double V) { return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+    return 0.2126 * Channel(C.redF()) + 0.7152 * Channel(C.greenF()) + 0.0722 * Channel(C.blueF());
+  };
+  const double L1 = Luminance(A), L2 = Luminance(B);
+  return (std::max(L1, L2) + 0.05) / (std::min(L1, L2) + 0.05);
+}
+
+// How many pixels of what W shows stand out from Background by at least 4.5:1.
+int ReadablePixels(QWidget* W, const QColor& Background)
+{
+  const QImage Image = W->grab().toImage();
+  int Count = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X)
+      Count += Contrast(Image.pixelColor(X, Y), Background) >= 4.5;
+  return Count;
+}
+
 bool IsInternal(const QWidget* W) { return W->objectName().startsWith(QLatin1String("qt_")); }
 
 // The visible controls below Root that belong to the window (not Qt's own parts).
@@ -150,17 +233,71 @@ QList<QWidget*> VisibleControls(QWidget* Root)
   return Result;
 }
 
+// How much of W the screen shows: its rectangle cut by every parent's (a
+// scroll area's content by its viewport).
+// Across and down apart: a control scrolled out of sight downwards still
+// shows how much of its width would be seen.
+QSize VisibleSize(const QWidget* W, const QWidget* Window)
+{
+  const QRect Own(W->mapTo(Window, QPoint(0, 0)), W->size());
+  int Left = Own.left(), Right = Own.right(), Top = Own.top(), Bottom = Own.bottom();
+  for (const QWidget* P = W->parentWidget(); P; P = P == Window ? nullptr : P->parentWidget()) {
+    const QRect R(P->mapTo(Window, QPoint(0, 0)), P->size());
+    Left = std::max(Left, R.left());
+    Right = std::min(Right, R.right());
+    Top = std::max(Top, R.top());
+    Bottom = std::min(Bottom, R.bottom());
+  }
+  return {std::max(0, Right - Left + 1), std::max(0, Bottom - Top + 1)};
+}
+
+// The scroll area W lies in that lets the user scroll up and down, if any.
+const QAbstractScrollArea* ScrollsVertically(const QWidget* W, const QWidget* Window)
+{
+  for (const QWidget* P = W->parentWidget(); P && P != Window; P = P->parentWidget())
+    if (auto* A = qobject_cast<const QAbstractScrollArea*>(P); A && A->verticalScrollBar()->isVisible())
+      return A;
+  return nullptr;
+}
+
 void CheckLayout(QWidget* Window, const TWindowCase& C)
 {
   for (QWidget* W : VisibleControls(Window)) {
     const QSize Needs = TextNeeds(W);
     if (Needs.isEmpty())
       continue;
-    EXPECT_GE(W->width(), Needs.width()) << C.Name << ": too narrow: " << Describe(W).toStdString() << " needs "
-                                         << Needs.width();
-    EXPECT_GE(W->height(), Needs.height())
-        << C.Name << ": too low: " << Describe(W).toStdString() << " needs " << Needs.height();
+    const QSize Shown = VisibleSize(W, Window);
+    // Scrolled out of sight up or down is fine where a scroll bar says so;
+    // cut at the side never is.
+    const int ShownHeight = ScrollsVertically(W, Window) ? W->height() : Shown.height();
+    EXPECT_GE(Shown.width(), Needs.width()) << C.Name << ": cut at the side: " << Describe(W).toStdString() << " shows "
+                                            << Shown.width() << " of " << Needs.width();
+    EXPECT_GE(ShownHeight, Needs.height()) << C.Name << ": cut at the bottom: " << Describe(W).toStdString()
+                                           << " shows " << ShownHeight << " of " << Needs.height();
   }
+  // A number field shows its number in plain digits, whatever the locale,
+  // also after a step of its arrows.
+  for (TUpDown* U : Window->findChildren<TUpDown*>())
+    if (auto* E = qobject_cast<QLineEdit*>(U->Associate()); E && E->isVisible()) {
+      EXPECT_EQ(E->text(), QString::number(U->Position())) << C.Name << ": number field " << Describe(E).toStdString();
+      for (int Delta : {1, -1}) {
+        U->Step(Delta);
+        EXPECT_EQ(E->text(), QString::number(U->Position()))
+            << C.Name << ": number field after a step " << Describe(E).toStdString();
+      }
+    }
+  // A page meant to wrap is never wider than the area that shows it.
+  for (QScrollArea* A : Window->findChildren<QScrollArea*>())
+    if (A->isVisible() && A->widget() && A->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+      EXPECT_LE(A->widget()->width(), A->viewport()->width()) << C.Name << ": page wider than its window";
+      if (A->verticalScrollBar()->isVisible() && !C.FullScreen) {
+        // (less a title bar the window cannot know of before it is first shown)
+        EXPECT_GE(Window->frameGeometry().height(),
+                  Window->screen()->availableGeometry().height() -
+                      Window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Window) - 8)
+            << C.Name << ": the page scrolls before the window has grown to the screen";
+      }
+    }
   // Nothing the user needs lies outside the window (scrolled contents and
   // the exercise's medium aside).
   for (QWidget* W : VisibleControls(Window)) {
@@ -196,8 +333,8 @@ void CheckLayout(QWidget* Window, const TWindowCase& C)
     EXPECT_FALSE(B->horizontalScrollBar()->isVisible()) << C.Name << ": horizontal scroll bar";
   if (!C.FullScreen) {
     // A title bar of 30 and a panel of 40 pixels take their share of the height.
-    EXPECT_LE(Window->width(), 1366) << C.Name;
-    EXPECT_LE(Window->height(), 768 - 70) << C.Name;
+    EXPECT_LE(Window->frameGeometry().width(), 1366) << C.Name;
+    EXPECT_LE(Window->frameGeometry().height(), 768 - 70) << C.Name;
   }
 }
 
@@ -244,6 +381,11 @@ void CheckAccessibility(QWidget* Window, const TWindowCase& C)
   for (QWidget* W : Wanted)
     EXPECT_TRUE(Reached.contains(W) || RadioOfGroupReached(W))
         << C.Name << ": Tab never reaches " << Describe(W).toStdString();
+  // Tabbing through a page that wraps never leaves it shifted sideways.
+  for (QScrollArea* A : Window->findChildren<QScrollArea*>())
+    if (A->isVisible() && A->widget() && A->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+      EXPECT_EQ(A->widget()->x(), 0) << C.Name << ": page shifted sideways by Tab";
+    }
 }
 
 class TSilentChannel : public TSoundChannel {
@@ -370,26 +512,23 @@ protected:
   void Walk(const std::function<void(QWidget*, const TWindowCase&)>& Check)
   {
     const QByteArray ShotDir = qgetenv("MVT_SHOT_DIR");
-    if (qEnvironmentVariableIsSet("MVT_SHOT_DARK")) {
-      // A dark scheme as a desktop's theme sets it, for looking at the pictures.
-      QApplication::setStyle(QStringLiteral("Fusion"));
-      QPalette Dark;
-      Dark.setColor(QPalette::Window, QColor(45, 45, 48));
-      Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-      Dark.setColor(QPalette::Base, QColor(30, 30, 32));
-      Dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-      Dark.setColor(QPalette::Text, QColor(230, 230, 230));
-      Dark.setColor(QPalette::Button, QColor(55, 55, 60));
-      Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-      Dark.setColor(QPalette::Link, QColor(110, 170, 255));
-      Dark.setColor(QPalette::Highlight, QColor(60, 130, 220));
-      Dark.setColor(QPalette::HighlightedText, Qt::white);
-      QApplication::setPalette(Dark);
-    }
-    for (int Points : {9, 10, 11}) {
-      QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), Points));
+    if (qEnvironmentVariableIsSet("MVT_SHOT_DARK"))
+      UseDarkScheme();
+    // Debian's default font at three sizes, and the desktop fonts of GNOME and KDE.
+    const struct {
+      const char* Family;
+      int Points;
+    } Fonts[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 10}, {"DejaVu Sans", 11}, {"Cantarell", 11}, {"Noto Sans", 10}};
+    for (const auto& Font : Fonts) {
+      const QString Family = QString::fromLatin1(Font.Family);
+      const int Points = Font.Points;
+      if (!QFontDatabase::hasFamily(Family)) {
+        ADD_FAILURE() << Font.Family << " is not installed (tools/deps.sh installs it)";
+        continue;
+      }
+      QApplication::setFont(QFont(Family, Points));
       for (const TWindowCase& C : Windows()) {
-        SCOPED_TRACE(QStringLiteral("%1 at %2 pt").arg(QString::fromUtf8(C.Name)).arg(Points).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 at %2 %3 pt").arg(QString::fromUtf8(C.Name), Family).arg(Points).toStdString());
         std::unique_ptr<QWidget> Window(C.Create());
         Window->show();
         if (C.Prepare)
@@ -399,8 +538,9 @@ protected:
         Check(Window.get(), C);
         if (!ShotDir.isEmpty()) {
           QDir().mkpath(QString::fromLocal8Bit(ShotDir));
-          Window->grab().save(QStringLiteral("%1/%2-%3pt-x%4.png")
-                                  .arg(QString::fromLocal8Bit(ShotDir), QString::fromUtf8(C.Name))
+          Window->grab().save(QStringLiteral("%1/%2-%3-%4pt-x%5.png")
+                                  .arg(QString::fromLocal8Bit(ShotDir), QString::fromUtf8(C.Name),
+                                       QString(Family).remove(QLatin1Char(' ')))
                                   .arg(Points)
                                   .arg(Window->devicePixelRatio())
                                   .replace(QStringLiteral(".png"),
@@ -420,3 +560,51 @@ protected:
 TEST_F(WindowWalk, TextsFitAndNothingOverlaps) { Walk(CheckLayout); }
 
 TEST_F(WindowWalk, EveryControlIsNamedAndReachedByTab) { Walk(CheckAccessibility); }
+
+// The exercise window's white text panel keeps dark text under a dark scheme:
+// the instructions and the stopwatch are seen, not white on white.
+TEST_F(WindowWalk, ExerciseTextIsSeenInADarkScheme)
+{
+  const QPalette Light = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  const QString Base = QStringLiteral(MVT_SOURCE_DIR "/Data/Activepause/Schultern_kreisen");
+  TExercise Ex;
+  Ex.LoadFromFile(Base + QStringLiteral(".ini"), QStringLiteral("Schultern"));
+  Ex.SetFileName(Base + QStringLiteral(".fehlt"));  // text only
+  Ex.SetExerciseType(etActivePause);
+  Ex.SetTimer(true);
+  {
+    TExercisesDlg D;
+    D.SetSettings(&ExerciseSettings);
+    D.SetExercise(&Ex);
+    D.resize(1366, 768);
+    D.show();
+    D.DisplayExercise();
+    auto* Text = D.findChild<TVyHtmlLabel*>(QStringLiteral("lExcercise"));
+    auto* Watch = D.findChild<TCountdownLabel*>(QStringLiteral("lTimer"));
+    auto* Panel = D.findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_TRUE(Text && Watch && Panel);
+    Watch->setText(QStringLiteral("0:05"));
+    QApplication::processEvents();
+    const QColor Back = Panel->palette().color(QPalette::Window);
+    ASSERT_FALSE(Text->PlainText().trimmed().isEmpty());
+    EXPECT_GT(ReadablePixels(Text, Back), 50) << "instructions";
+    EXPECT_GT(ReadablePixels(Watch, Back), 20) << "stopwatch";
+  }
+  QApplication::setPalette(Light);
+}
+
+// A link drawn on the window's own background takes the scheme's link colour:
+// in a dark scheme it reads (4.5:1), not dark blue on dark grey.
+TEST_F(WindowWalk, LinksReadInADarkScheme)
+{
+  const QPalette Light = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  {
+    TOnlineUpdateDlg D(nullptr, QStringLiteral("Movanto"), QStringLiteral("3.5"));
+    auto* Link = D.findChild<TVYLabel*>(QStringLiteral("lSettings"));
+    ASSERT_NE(Link, nullptr);
+    EXPECT_GE(Contrast(Link->FontColor(), D.palette().color(QPalette::Window)), 4.5);
+  }
+  QApplication::setPalette(Light);
+}

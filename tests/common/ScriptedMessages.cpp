@@ -9,7 +9,8 @@ TMsgResult TScriptedMessages::Show(const QString& Text, TMsgIcon Icon, TMsgButto
     return FAnswers.takeFirst();
   switch (Buttons) {
     case TMsgButtons::Ok: return TMsgResult::Ok;
-    case TMsgButtons::YesNo: return TMsgResult::No;
+    case TMsgButtons::YesNo:
+    case TMsgButtons::YesNoDefaultNo: return TMsgResult::No;
     default: return TMsgResult::Cancel;
   }
 }

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 
 namespace {
 const QColor StripColor(250, 250, 250);
@@ -209,6 +210,17 @@ TEST_F(TabsFixture, PictureTooCloseToTheTabsIsHiddenButStillClickable)
   Tabs.resize(300, 10);
   Image = Paint();
   EXPECT_EQ(QColor(Image.pixel(Tabs.ImgLeft() + 1, Tabs.ImgTop() + 1)), QColor(Qt::green));
+}
+
+// White captions on every colour of the blue scheme reach a contrast of 4.5:1.
+TEST(ColorTabs, BlueSchemeCarriesWhiteText)
+{
+  const auto Luminance = [](const QColor& C) {
+    const auto Channel = [](double V) { return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+    return 0.2126 * Channel(C.redF()) + 0.7152 * Channel(C.greenF()) + 0.0722 * Channel(C.blueF());
+  };
+  for (const QColor& C : TabColorsBlue)
+    EXPECT_GE(1.05 / (Luminance(C) + 0.05), 4.5) << C.name().toStdString();
 }
 
 TEST(ColorTabs, LoadsFromAPageControlAndFollowsItsSheets)

@@ -104,7 +104,7 @@ TEST_F(OnlineDialogsTest, UpdateDialogTextsAndIntervalChoice)
     const char* After;
   } const Cases[] = {{"aaiDisabled", 0, "Alle 4 Wochen", "aai4Weeks"},  // there is no "never" item
                      {"aai8Weeks", 1, "Alle 8 Wochen", "aai8Weeks"},
-                     {"aai1Year", 2, "Ein mal im Jahr", "aai1Year"}};
+                     {"aai1Year", 2, "Einmal im Jahr", "aai1Year"}};
   for (const auto& C : Cases) {
     Store(QStringLiteral("Interval"), QString::fromLatin1(C.Stored));
     RunUpdateDialog([&](TOnlineUpdateDlg& Dlg) {

@@ -60,7 +60,7 @@ xdotool windowraise "$TYPIST"
 sleep 0.5
 above || fail "raising the typist window covered the prompter"
 
-# A click on "30 min" answers without taking the focus.
+# A click on "30 Min." answers without taking the focus.
 xdotool mousemove --window "$PROMPTER" $((181 + 20)) $((232 + 12)) click 1
 wait "$PROMPTER_PID" && RC=0 || RC=$?
 grep -q "result 0 wait 30" "$WORK/prompter.log" || fail "the snooze answer was not 30 min: $(cat "$WORK/prompter.log")"

@@ -32,9 +32,9 @@ void WhenShown(std::function<void(TPrompterDlg*)> Action)
 TEST(Prompter, LayoutPlacementAndWindowKind)
 {
   TPrompterDlg Dlg;
-  const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   // 301 x 275 by design, wider where the font's snooze captions need it.
-  EXPECT_EQ(Dlg.pos(), QPoint(Screen.width() - Dlg.width() - 15, 15));
+  EXPECT_EQ(Dlg.pos(), QPoint(Screen.right() + 1 - Dlg.width() - 15, Screen.top() + 15));
   EXPECT_GE(Dlg.width(), 301);
   EXPECT_LE(Dlg.width(), 340);
   EXPECT_GE(Dlg.height(), 275);
@@ -52,7 +52,7 @@ TEST(Prompter, LayoutPlacementAndWindowKind)
   EXPECT_EQ(Dlg.Label2->text(), QStringLiteral("Später - nochmal fragen in:"));
   EXPECT_EQ(Dlg.Label2->pos(), QPoint(16, 207));
   const QPushButton* Waits[] = {Dlg.btnWait, Dlg.Button3, Dlg.Button4, Dlg.Button5, Dlg.Button6};
-  const char* Captions[] = {"5 min", "10 min", "15 min", "30 min", "60 min"};
+  const char* Captions[] = {"5 Min.", "10 Min.", "15 Min.", "30 Min.", "60 Min."};
   const int W = Waits[0]->width();
   EXPECT_GE(W, 49);
   for (int I = 0; I < 5; ++I) {

@@ -5,11 +5,13 @@
 #include "statistics/StatisticsDlg.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 const QDate kToday(2026, 3, 10);
@@ -174,4 +176,19 @@ TEST_F(StatisticsDlgTest, FiguresThatComeLater)
   EXPECT_EQ(Dlg->tblDays->rowCount(), 0);
   Waiting[1](Stored, QString());  // the older request's answer
   EXPECT_EQ(Summary(0, 1), QStringLiteral("–"));
+}
+
+// A table is one stop of the Tab order (the arrows move inside it): Tab from
+// the summary goes on to the next control, Shift+Tab back.
+TEST_F(StatisticsDlgTest, TablesAreOneTabStop)
+{
+  Dlg = std::make_unique<TStatisticsDlg>(Source);
+  Dlg->show();
+  QApplication::setActiveWindow(Dlg.get());
+  Dlg->tblSummary->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), Dlg->tblSummary);
+  QTest::keyClick(Dlg->tblSummary, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), Dlg->tblSummary);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->tblSummary);
 }
