@@ -550,16 +550,16 @@ TEST_F(MainDlgTest, ReturnClicksTheFocusedButton)
 {
   TMainDlg& D = Create();
   int Opened = 0;
-  D.Hooks.ShowOwnFoldersDialog = [&](TSettings&) {
+  D.Hooks().ShowOwnFoldersDialog = [&](TSettings&) {
     ++Opened;
     return false;
   };
   D.show();
   QApplication::setActiveWindow(&D);
-  D.btnSettings->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(D.btnSettings, Qt::Key_Return);
+  Control<QPushButton>(D, "btnSettings")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Control<QPushButton>(D, "btnSettings"), Qt::Key_Return);
   EXPECT_EQ(Opened, 1);
-  QTest::keyClick(D.btnSettings, Qt::Key_Enter);
+  QTest::keyClick(Control<QPushButton>(D, "btnSettings"), Qt::Key_Enter);
   EXPECT_EQ(Opened, 2);
 }
 
