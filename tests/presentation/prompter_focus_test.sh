@@ -38,8 +38,12 @@ xdotool type --delay 20 "weiter"
 wait_for 10 grep -qx "weiter" "$WORK/typed.txt" || fail "keys typed after the prompter appeared did not reach the typist"
 
 GEOMETRY=$(xdotool getwindowgeometry "$PROMPTER")
-echo "$GEOMETRY" | grep -q "Position: $((1280 - 301 - 15)),15" || fail "prompter placed at: $GEOMETRY"
-echo "$GEOMETRY" | grep -q "Geometry: 301x275" || fail "prompter size: $GEOMETRY"
+# 15 pixels from the top right corner; as wide as its captions need ("5 Min." at the
+# desktop font), at least the designed 301.
+WIDTH=$(echo "$GEOMETRY" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ -n "$WIDTH" ] && [ "$WIDTH" -ge 301 ] || fail "prompter narrower than designed: $GEOMETRY"
+echo "$GEOMETRY" | grep -q "Position: $((1280 - WIDTH - 15)),15" || fail "prompter placed at: $GEOMETRY"
+echo "$GEOMETRY" | grep -q "Geometry: ${WIDTH}x275" || fail "prompter size: $GEOMETRY"
 
 # Bottom-to-top stacking order of the managed windows.
 above() {
