@@ -23,6 +23,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -31,12 +32,15 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMediaPlayers;
+class TMicrophoneUse;
 class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
@@ -113,6 +117,9 @@ public:
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // The sound server's recording streams; nullptr or not connected: the
+  // call setting is disabled with a hint.
+  void SetMicrophoneSource(TMicrophoneUse* Source);
   // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();
   // The user's own autostart entry that "Beim Anmelden starten" writes.
@@ -284,6 +291,24 @@ private:
   void ShowConsiderateSettings();
   void ConsiderateChanged();
   QString HoldPrompterReason() const;
+  void ShowMicrophoneState();
+  QCheckBox* cbHoldForCall = nullptr;
+  QCheckBox* cbPauseOtherMusic = nullptr;
+  std::unique_ptr<TMediaPlayers> FMediaPlayers;  // made at the first exercise with music
+  TMicrophoneUse* FMicrophone = nullptr;         // connected to a sound server; not owned
+  // Working hours and the pause for a while (MainDlgWorkingDay.cpp).
+  QWidget* BuildWorkHoursRow(QWidget* Parent);
+  void ShowWorkHours();
+  void WorkHoursChanged();
+  QMenu* BuildTimedPauseMenu(QWidget* Parent);
+  QToolButton* BuildTimedPauseButton(QWidget* Parent);
+  void SetupWorkingDay();
+  void RestoreTimedPause();
+  void StoreTimedPause();
+  QCheckBox* cbWorkHours = nullptr;
+  QComboBox* cbWorkDays = nullptr;
+  QSpinBox* seWorkFrom = nullptr;
+  QSpinBox* seWorkTo = nullptr;
   void EndProgram();
   void SetupStatistics();
 

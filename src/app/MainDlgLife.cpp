@@ -40,6 +40,7 @@ void TMainDlg::BuildTray()
   popTray->addAction(acStatistics);
   popTray->addSeparator();
   popTray->addAction(acTogglePause);
+  popTray->addMenu(BuildTimedPauseMenu(popTray));
   popTray->addSeparator();
   popTray->addAction(acExit);
 

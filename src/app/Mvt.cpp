@@ -7,6 +7,7 @@
 #include "online/OnlineDialogs.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
+#include "platform/MicrophoneUse.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionAway.h"
 #include "platform/SessionEnd.h"
@@ -124,6 +125,9 @@ int main(int argc, char* argv[])
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();
       MainDlg.SetIdleSourceKnown(Idle != nullptr);
+      TMicrophoneUse Microphone;
+      Microphone.Start();
+      MainDlg.SetMicrophoneSource(&Microphone);
       MainDlg.Scheduler().Start(true);
       if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
         MainDlg.show();

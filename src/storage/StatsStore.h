@@ -18,7 +18,7 @@ enum class TStatsEventKind : int {
   ExerciseStarted = 4,  // ExKind, ExId, Timed
   ExerciseClosed = 5,   // ExKind, ExId, Timed, Value: seconds on screen, How
   Away = 6,             // At: start, Value: seconds, How: TStatsAwayKind
-  HeldBack = 7,         // a due break held back (full screen, do not disturb)
+  HeldBack = 7,         // a due break held back; ExId: why ("Vollbild", "Feierabend", ...)
 };
 
 // How an exercise left the screen.
