@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QStringList>
+#include <utility>
 
 class TMediaPlayers {
 public:

@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 #include <QMetaObject>
 #include <QSet>
+#include <utility>
 
 // Everything below runs on the mainloop's thread, or under its lock.
 struct TMicrophoneUse::TPulse {

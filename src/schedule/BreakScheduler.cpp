@@ -112,6 +112,8 @@ void TBreakScheduler::Recheck()
 
 bool TBreakScheduler::StandStill()
 {
+  if (!FPausedUntil.isValid() && !FSettings.WorkHoursOnly && FStandStill == ssNone)
+    return false;  // the usual case: no wall time needed
   const QDateTime Now = Clock().Now();
   if (FPausedUntil.isValid() && Now >= FPausedUntil) {
     FPausedUntil = QDateTime();

@@ -106,7 +106,7 @@ TEST_F(MicrophoneUseTest, ARecordingFromAMicrophoneIsACallAndItsEndIsSeen)
   Record(FCaller, QStringLiteral("mic"));
   EXPECT_TRUE(WaitFor([&] { return Mic.InUse(); })) << "the recording was not seen";
   EXPECT_EQ(Mic.Recordings(), 1);
-  EXPECT_GE(Changes, 1);
+  EXPECT_TRUE(WaitFor([&] { return Changes >= 1; })) << "Changed was not signalled";
 
   QElapsedTimer Since;
   FCaller.kill();
