@@ -65,14 +65,13 @@ QByteArray Descriptor(const QString& Title)
 
 void BM_SimulatedWeek(benchmark::State& State)
 {
-  QTemporaryDir Program, Config;
+  QTemporaryDir Program;
   for (int I = 1; I <= 4; ++I)
     Write(Program.filePath(QStringLiteral("Data/Activepause/ap%1.ini").arg(I)),
           Descriptor(QStringLiteral("Aktiv %1").arg(I)));
   for (int I = 1; I <= 3; ++I)
     Write(Program.filePath(QStringLiteral("Data/Eyerelaxing/er%1.ini").arg(I)),
           Descriptor(QStringLiteral("Auge %1").arg(I)));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
   SetAppDirForTesting(Program.path());
   TFakeIdleTime Idle;
   SetIdleTimeProvider(&Idle);

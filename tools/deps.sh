@@ -14,9 +14,10 @@ MVT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xprintidle x11-xserver-utils x11-utils openbox dbus dbus-x11 sox lame
   appstream desktop-file-utils dpkg-dev inotify-tools  # installation test and Debian package
-  trayer dunst  # the end-to-end test's tray and notification daemon
-  sway wtype kwin-wayland  # idle time from real compositors, started headless
+  trayer dunst mako-notifier  # the end-to-end test's tray; the notification daemons
+  sway wtype kwin-wayland weston xwayland qt6-wayland grim  # idle time, full screen and covers on real compositors, started headless
   sqlite3  # reads the statistics file in the end-to-end test
+  iproute2  # the web channel test's own network namespace (ip)
   pulseaudio pulseaudio-utils  # a private sound server and parecord as the caller
 )
 # Only for regenerating the shipped content (tools/content/); the generated

@@ -39,6 +39,30 @@ mvt_session_init() {
   PIDS=()
   trap mvt_session_cleanup EXIT
   trap 'exit 130' INT TERM HUP
+  mvt_pin_default_font
+}
+
+# mvt_pin_default_font: the session's fonts are those of a default Debian
+# desktop (DejaVu Sans for "Sans Serif"), whatever other fonts this machine
+# has for the window tests at other desktop fonts: the tests click at places
+# the layout puts there. Exports FONTCONFIG_FILE; programs started with env -i
+# need it passed on.
+mvt_pin_default_font() {
+  cat >"$WORK/fonts.conf" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont>
+    <rejectfont>
+      <glob>/usr/share/fonts/truetype/noto/*</glob>
+      <glob>/usr/share/fonts/opentype/noto/*</glob>
+      <glob>/usr/share/fonts/opentype/cantarell/*</glob>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+XML
+  export FONTCONFIG_FILE=$WORK/fonts.conf
 }
 
 mvt_session_cleanup() {

@@ -14,6 +14,7 @@
 #include "controls/CountdownLabel.h"
 #include "online/VYOnlineUpdate.h"
 #include "schedule/BreakScheduler.h"
+#include "storage/StatsStore.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -34,6 +35,7 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QSystemTrayIcon;
+class TStatusNotifierItem;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -61,6 +63,9 @@ struct TMainDlgHooks {
   std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                             const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
+  // True while the prompter asks (an exercise may follow: get its window
+  // ready), false when the user chose later.
+  std::function<void(bool Ready)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.
@@ -114,12 +119,17 @@ public:
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
+  // The same picture as a file (empty when there is none).
+  static QString ProgramIconFile();
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
   // The sound server's recording streams; nullptr or not connected: the
   // call setting is disabled with a hint.
   void SetMicrophoneSource(TMicrophoneUse* Source);
+  // Whether the desktop tells when another program is in full screen: if
+  // not, the timer page says so too.
+  void SetFullScreenSourceKnown(bool Known);
   // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();
   // The user's own autostart entry that "Beim Anmelden starten" writes.
@@ -237,6 +247,7 @@ public:
   QWidget* lnkStatistics = nullptr;
   QMenu* popTray = nullptr;
   QSystemTrayIcon* TaskIcon = nullptr;
+  TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -251,6 +262,8 @@ private:
   // The timer page (MainDlgTimerPage.cpp).
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
+  void ShowDesktopNotice();
+  bool FIdleKnown = true, FFullScreenKnown = true;
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);

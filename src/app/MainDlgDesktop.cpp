@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -31,9 +33,37 @@ QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
   return lIdleUnknown;
 }
 
+void TMainDlg::ShowDesktopNotice()
+{
+  const QString Idle = QStringLiteral("der Timer zählt auch in Ihrer Abwesenheit weiter");
+  const QString Full = QStringLiteral("die Erinnerung kommt auch über ein Video oder eine Präsentation in Vollbild");
+  if (!FIdleKnown && !FFullScreenKnown) {
+    lIdleUnknown->setText(QStringLiteral("Abwesenheit und Vollbild werden auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(QStringLiteral("Diese Arbeitsumgebung meldet weder, wann Sie nicht am PC sind, noch wann "
+                                            "ein anderes Programm Vollbild zeigt: %1, und %2.")
+                                 .arg(Idle, Full));
+  } else if (!FIdleKnown) {
+    lIdleUnknown->setText(QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(
+        QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: %1.").arg(Idle));
+  } else {
+    lIdleUnknown->setText(QStringLiteral("Vollbild anderer Programme wird auf diesem Desktop nicht erkannt."));
+    lIdleUnknown->setToolTip(
+        QStringLiteral("Diese Arbeitsumgebung meldet nicht, wann ein anderes Programm Vollbild zeigt: %1.").arg(Full));
+  }
+  lIdleUnknown->setVisible(!FIdleKnown || !FFullScreenKnown);
+}
+
+void TMainDlg::SetFullScreenSourceKnown(bool Known)
+{
+  FFullScreenKnown = Known;
+  ShowDesktopNotice();
+}
+
 void TMainDlg::SetIdleSourceKnown(bool Known)
 {
-  lIdleUnknown->setVisible(!Known);
+  FIdleKnown = Known;
+  ShowDesktopNotice();
   if (Known)
     return;
   TVyIni Ini(FIniName);
@@ -57,6 +87,16 @@ void TMainDlg::WithdrawPrompter()
       Prompter->reject();
 }
 
+QString TMainDlg::ProgramIconFile()
+{
+  // The installed theme's picture, else the one beside the program.
+  for (const QString& File : {QStringLiteral("/usr/share/icons/hicolor/48x48/apps/movanto.png"),
+                              AppDirAnd(QStringLiteral("Data/Images/movanto_48.png"))})
+    if (QFileInfo::exists(File))
+      return File;
+  return QString();
+}
+
 QString TMainDlg::ProgramIconName()
 {
   if (QIcon::hasThemeIcon(QStringLiteral("movanto")))
@@ -77,7 +117,8 @@ QCheckBox* TMainDlg::BuildAutostartBox(QWidget* Parent)
     cbAutostart->setEnabled(false);
     cbAutostart->setToolTip(QStringLiteral("Einstellung gesperrt vom Admin."));
   }
-  connect(cbAutostart, &QCheckBox::clicked, this, &TMainDlg::cbAutostartClick);
+  // The state change, however it came (a click, a key, an assistive tool).
+  connect(cbAutostart, &QCheckBox::toggled, this, &TMainDlg::cbAutostartClick);
   return cbAutostart;
 }
 
@@ -87,5 +128,6 @@ void TMainDlg::cbAutostartClick()
   if (!Autostart().SetEnabled(cbAutostart->isChecked(), Error))
     ShowErrorMsg(Error);
   // What the desktop will do, also after a failure.
+  const QSignalBlocker Quiet(cbAutostart);
   cbAutostart->setChecked(Autostart().Enabled());
 }

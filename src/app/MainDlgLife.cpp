@@ -3,6 +3,9 @@
 // session.
 #include "app/MainDlg.h"
 
+#include "platform/IdleTimeProviders.h"
+#include "platform/StatusNotifierItem.h"
+
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "platform/DesktopNotification.h"
@@ -52,23 +55,36 @@ void TMainDlg::CreateTaskIcon()
   // The theme's name for SNI hosts (their icon lookup), the pixmaps for all.
   TaskIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("movanto"), windowIcon()), this);
   TaskIcon->setContextMenu(popTray);
-  connect(TaskIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+  const auto Clicked = [this] {
     // a left click while no modal window is open
-    if (Reason != QSystemTrayIcon::Trigger)
-      return;
     if (TPrompterDlg* Prompter = TPrompterDlg::Shown())
       Prompter->TakeKeyboard();
     else if (!QApplication::activeModalWidget())
       RestoreFromTray();
+  };
+  connect(TaskIcon, &QSystemTrayIcon::activated, this, [Clicked](QSystemTrayIcon::ActivationReason Reason) {
+    if (Reason == QSystemTrayIcon::Trigger)
+      Clicked();
   });
+  // On Wayland sessions the panels are StatusNotifierItem hosts that may
+  // start after the program, which Qt's icon never learns: an item of our
+  // own, registered whenever a host's watcher appears.
+  if (!FSni && IsWaylandSession()) {
+    FSni = new TStatusNotifierItem(FInfo.ProductName, popTray, this);
+    FSni->SetIcon(QStringLiteral("movanto"), windowIcon());
+    connect(FSni, &TStatusNotifierItem::Activated, this, Clicked);
+  }
 }
 
-bool TMainDlg::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TMainDlg::TrayAvailable() const { return FSni ? FSni->Registered() : QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TMainDlg::ShowTrayIcon()
 {
   TaskIcon->setToolTip(TrayHint());
-  TaskIcon->show();
+  if (FSni)
+    FSni->SetToolTip(TrayHint());
+  else
+    TaskIcon->show();
   FInTray = TrayAvailable();
   // The panel may come after the program (at login) or go away: watched
   // every few seconds.
@@ -86,7 +102,9 @@ void TMainDlg::WatchTray()
   if (FEnding)
     return;
   const bool Available = TrayAvailable();
-  if (Available && !FInTray) {
+  if (FSni)
+    FSni->SetToolTip(TaskIcon->toolTip());
+  else if (Available && !FInTray) {
     // A new icon: Qt chooses between StatusNotifierItem and XEmbed when the
     // icon is made, and the one made without a tray may show nowhere.
     delete TaskIcon;
@@ -96,9 +114,12 @@ void TMainDlg::WatchTray()
   }
   FInTray = Available;
   // Without a panel, a window hidden there would be out of reach: it comes
-  // back to the task bar.
-  if (!Available && isHidden())
-    showMinimized();
+  // back, shown.
+  if (!Available && isHidden()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    WndFromTaskIco(this);
+    show();
+  }
 }
 
 void TMainDlg::SetTitle()
@@ -138,6 +159,7 @@ void TMainDlg::TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, 
   Note.Title = FInfo.ProductName;
   Note.Text = Text;
   Note.IconName = ProgramIconName();
+  Note.IconFile = ProgramIconFile();
   Note.TimeoutMs = TimeoutMs;
   // Without a notification daemon the tray icon shows the balloon itself.
   ShowDesktopNotification(Note, [TrayIcon = QPointer<QSystemTrayIcon>(TaskIcon), Note, Icon] {

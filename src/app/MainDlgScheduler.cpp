@@ -143,12 +143,16 @@ QString TMainDlg::TrayHint() const { return windowTitle() + QStringLiteral(" - "
 TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
+  if (Hooks.PrepareExerciseWindow)
+    Hooks.PrepareExerciseWindow(true);
+  TPrompterAnswer Answer;
   if (Hooks.ShowPrompter) {
     PlaySound();
-    return Hooks.ShowPrompter(ActivePause);
-  }
-  TPrompterAnswer Answer;
-  Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
+    Answer = Hooks.ShowPrompter(ActivePause);
+  } else
+    Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
+  if (!Answer.Now && Hooks.PrepareExerciseWindow)
+    Hooks.PrepareExerciseWindow(false);
   return Answer;
 }
 

@@ -114,6 +114,9 @@ void TMainDlg::acStatisticsExecute()
   TStatisticsSource Source;
   TStatsRecorder* Stats = FStats;
   Source.Days = [Stats](const QDate& First, const QDate& Last) { return Stats->Days(First, Last); };
+  Source.DaysLater = [Stats](const QDate& First, const QDate& Last, TStatisticsSource::TDaysDone Done) {
+    Stats->DaysLater(First, Last, std::move(Done));
+  };
   Source.Today = [] { return Clock().Now().date(); };
   Source.Clear = [Stats] {
     if (Stats->Clear())

@@ -8,12 +8,13 @@
 #include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/MicrophoneUse.h"
+#include "platform/PlatformPlugin.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionAway.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebContentView.h"
-#include "presentation/ExercisesDlg.h"
+#include "presentation/ExerciseProcess.h"
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "storage/Settings.h"
@@ -27,6 +28,7 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -34,10 +36,12 @@ QtMessageHandler GQtHandler = nullptr;
 
 // Messages that say nothing to the user: the web view's sharing of OpenGL
 // contexts is asked for with the first web page on purpose (the driver is
-// loaded only then), which Qt reports as late.
+// loaded only then), which Qt reports as late; Qt's tray looks for an X11
+// signal that the Wayland platform lacks.
 void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
-  if (Text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+  if (Text.contains(QLatin1String("AA_ShareOpenGLContexts")) ||
+      Text.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged")))
     return;
   if (GQtHandler)
     GQtHandler(Type, Context, Text);
@@ -46,7 +50,9 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QStr
 
 int main(int argc, char* argv[])
 {
-  {
+  // The exercise window of a web exercise, started by the program itself.
+  const bool ExerciseChild = argc == 2 && std::strcmp(argv[1], EXERCISE_CHILD_OPTION) == 0;
+  if (!ExerciseChild) {
     QStringList Args;
     for (int I = 1; I < argc; ++I)
       Args << QString::fromLocal8Bit(argv[I]);
@@ -67,6 +73,17 @@ int main(int argc, char* argv[])
   // clients: use XWayland unless the user chose a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && IsWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  // A platform the user chose but whose plug-in isn't installed (Wayland's
+  // comes with qt6-wayland): XWayland instead of Qt's abort.
+  if (const QString Instead = FallbackPlatformPlugin(qEnvironmentVariable("QT_QPA_PLATFORM"), QtPluginDirs(),
+                                                     !qEnvironmentVariableIsEmpty("DISPLAY"));
+      !Instead.isEmpty()) {
+    const QString Asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    std::fprintf(stderr, "movanto: Qt-Plattform „%s“ ist nicht installiert%s, es wird %s verwendet\n",
+                 qPrintable(Asked), Asked.startsWith(QLatin1String("wayland")) ? " (Paket qt6-wayland)" : "",
+                 qPrintable(Instead));
+    qputenv("QT_QPA_PLATFORM", Instead.toUtf8());
+  }
   PrepareWebContentView();  // web exercises show their pages
   QApplication App(argc, argv);
   QApplication::setApplicationName(ProgramName());
@@ -82,13 +99,26 @@ int main(int argc, char* argv[])
     QApplication::installTranslator(&QtGerman);
   TQtMessageBoxHandler Boxes;
   SetMessageBoxHandler(&Boxes);
+  if (ExerciseChild) {
+    InstallSoundCardProbe();
+    InstallSoundPlayerChannels();
+    const int ChildResult = RunExerciseChild();
+    SetMessageBoxHandler(nullptr);
+    return ChildResult;
+  }
 
   int Result = 0;
   if (SingleInstanceCreate(QStringLiteral("BrenholtMovanto"), QStringLiteral("Movanto"), true,
                            TMainDlg::SettingsFileName())) {
     InstallSoundCardProbe();
     InstallSoundPlayerChannels();
-    DefaultMainDlgHooks().ShowExerciseWindow = ShowExercisesDlg;
+    // Web exercises in a process of their own: the browser engine leaves
+    // memory with the window.
+    DefaultMainDlgHooks().ShowExerciseWindow = [](TExercise* Exercise, TSettings& Settings, TExerciseList* Sound,
+                                                  const TGetExerciseEvent& Next) {
+      return RunExerciseWindow(Exercise, Settings, Sound, Next);
+    };
+    DefaultMainDlgHooks().PrepareExerciseWindow = PrepareExerciseWindow;
     DefaultMainDlgHooks().ShowOwnFoldersDialog = [](TSettings& Copy) {
       TSettingsDlg Dialog(MainFormVY());
       Dialog.SetSettings(Copy);
@@ -105,6 +135,11 @@ int main(int argc, char* argv[])
       std::fprintf(stderr, "movanto: Abwesenheit erkannt über %s\n", qPrintable(Idle->Name()));
     else
       std::fprintf(stderr, "movanto: keine Quelle für die Abwesenheit, der Timer zählt immer\n");
+    if (DoNotDisturb.FullScreenKnown())
+      std::fprintf(stderr, "movanto: Vollbild erkannt über %s\n", qPrintable(DoNotDisturb.FullScreenSourceName()));
+    else
+      std::fprintf(stderr, "movanto: Vollbild anderer Programme ist auf dieser Arbeitsumgebung nicht erkennbar%s\n",
+                   IsWaylandSession() ? " (nur Fenster über XWayland, wo sie eine ganze Anzeige decken)" : "");
     {
       // The hooks keep plain pointers to the online dialogs: they outlive the window.
       std::optional<TOnlineDialogs> OnlineDialogs;
@@ -125,6 +160,7 @@ int main(int argc, char* argv[])
       QObject::connect(&SessionEnd, &TSessionEndWatcher::SessionEnding, &MainDlg, &TMainDlg::SessionEnding);
       MainDlg.ShowTrayIcon();
       MainDlg.SetIdleSourceKnown(Idle != nullptr);
+      MainDlg.SetFullScreenSourceKnown(DoNotDisturb.FullScreenKnown());
       TMicrophoneUse Microphone;
       Microphone.Start();
       MainDlg.SetMicrophoneSource(&Microphone);

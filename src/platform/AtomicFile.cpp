@@ -171,3 +171,21 @@ bool WriteFileAtomic(const QString& FileName, const QByteArray& Data, QString& E
   Error = ErrorOf(ErrorNumber);
   return false;
 }
+
+bool ReplaceFileAtomic(const QString& FileName, const QByteArray& Data, QString& Error)
+{
+  const QByteArray Target = QFile::encodeName(FileName);
+  struct stat St {};
+  if (::lstat(Target.constData(), &St) == 0 && S_ISDIR(St.st_mode)) {
+    Error = ErrorOf(EISDIR);
+    return false;
+  }
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  bool TempFailed = false;
+  int ErrorNumber = 0;
+  if (WriteThroughTemporary(Target, Data, 0666 & ~Mask, TempFailed, ErrorNumber))
+    return true;
+  Error = ErrorOf(ErrorNumber);
+  return false;
+}

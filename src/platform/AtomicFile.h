@@ -15,6 +15,11 @@
 
 bool WriteFileAtomic(const QString& FileName, const QByteArray& Data, QString& Error);
 
+// Puts a new file of our own at FileName, always through a temporary file
+// renamed over the path: a link there is replaced, never followed, and
+// nothing at the path is opened. A folder at the path is an error.
+bool ReplaceFileAtomic(const QString& FileName, const QByteArray& Data, QString& Error);
+
 // The German text of a system error number (errno), for messages that name
 // the reason a file couldn't be read or written.
 QString SystemErrorText(int ErrorNumber);

@@ -26,6 +26,8 @@ void ShowDesktopNotification(const TDesktopNotification& Note, std::function<voi
   QVariantMap Hints;
   if (const QString Entry = QGuiApplication::desktopFileName(); !Entry.isEmpty())
     Hints.insert(QStringLiteral("desktop-entry"), Entry);
+  if (!Note.IconFile.isEmpty())
+    Hints.insert(QStringLiteral("image-path"), Note.IconFile);
   Call << Note.AppName << uint(0) << Note.IconName << Note.Title << Note.Text << QStringList() << Hints
        << qint32(Note.TimeoutMs);
   // The bus starts a daemon that is installed but not running yet; that may

@@ -13,6 +13,7 @@ struct TDesktopNotification {
   QString Title;
   QString Text;
   QString IconName;    // a themed icon name such as "dialog-information", or a file URL
+  QString IconFile;    // the same picture as a file, for daemons that find no theme icon (sent as "image-path")
   int TimeoutMs = -1;  // -1: the daemon's default
 };
 

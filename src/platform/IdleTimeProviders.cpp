@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <cstdio>
 
 // Xlib defines macros (Bool, Status) that clash with Qt's headers: after them.
 #include <X11/Xlib.h>
@@ -115,14 +116,58 @@ bool IsWaylandSession()
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+TMovingIdleTime::TMovingIdleTime(std::unique_ptr<TIdleTimeProvider> Service, std::unique_ptr<TIdleTimeProvider> Counter,
+                                 quint64 ProofMs)
+    : FService(std::move(Service)), FCounter(std::move(Counter)), FProofMs(ProofMs)
+{
+}
+
+quint64 TMovingIdleTime::IdleMilliseconds()
+{
+  if (FChosen)
+    return FChosen->IdleMilliseconds();
+  const quint64 S = FService->IdleMilliseconds();
+  const quint64 C = FCounter->IdleMilliseconds();
+  if (S >= FProofMs)
+    Choose(FService.get(), QStringLiteral("movanto: Abwesenheit erkannt über %1").arg(FService->Name()));
+  else if (C >= FProofMs && S < FProofMs / 2)
+    Choose(FCounter.get(), QStringLiteral("movanto: %1 zählt nicht mit, Abwesenheit erkannt über %2")
+                               .arg(FService->Name(), FCounter->Name()));
+  return qMax(S, C);
+}
+
+void TMovingIdleTime::Choose(TIdleTimeProvider* P, const QString& Line)
+{
+  FChosen = P;
+  if (FTell)
+    FTell(Line);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(Line));
+}
+
+QString TMovingIdleTime::Name() const { return FChosen ? FChosen->Name() : FService->Name(); }
+
+namespace {
+// A service of an X11 session, checked against the X server's own counter.
+std::unique_ptr<TIdleTimeProvider> CheckedAgainstX11(std::unique_ptr<TIdleTimeProvider> Service)
+{
+  if (IsWaylandSession())
+    return Service;
+  auto X11 = std::make_unique<TX11IdleTime>();
+  if (!X11->Available())
+    return Service;
+  return std::make_unique<TMovingIdleTime>(std::move(Service), std::move(X11));
+}
+}
+
 std::unique_ptr<TIdleTimeProvider> CreateIdleTimeProvider()
 {
   if (auto P = TDBusIdleTime::Mutter(); P->Available())
-    return P;
+    return CheckedAgainstX11(std::move(P));
   if (auto P = std::make_unique<TWaylandIdleTime>(); P->Available())
     return P;
   if (auto P = TDBusIdleTime::FreedesktopScreenSaver(); P->Available())
-    return P;
+    return CheckedAgainstX11(std::move(P));
   if (IsWaylandSession())
     return nullptr;
   if (auto P = std::make_unique<TX11IdleTime>(); P->Available())

@@ -9,6 +9,7 @@
 #include "platform/IdleTime.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TX11IdleTime : public TIdleTimeProvider {
@@ -44,6 +45,33 @@ private:
   quint64 FLast = 0;
 };
 
-// The first provider that answers, or nullptr when none does.
+// A desktop service's idle time checked against the X server's own counter:
+// a service may answer without counting (always 0). Until one of them has
+// shown ProofMs of idleness, both are asked and the larger answer counts;
+// then the one that moved is kept: the service once it reached ProofMs, the
+// counter once it did while the service stayed below half of it. The
+// choice is told once (to stderr, or to the function set).
+class TMovingIdleTime : public TIdleTimeProvider {
+public:
+  TMovingIdleTime(std::unique_ptr<TIdleTimeProvider> Service, std::unique_ptr<TIdleTimeProvider> Counter,
+                  quint64 ProofMs = 10000);
+  quint64 IdleMilliseconds() override;
+  bool GrowsWithClock() const override { return true; }
+  // The chosen one's; before the choice the service's.
+  QString Name() const override;
+  // nullptr until the choice.
+  TIdleTimeProvider* Chosen() const { return FChosen; }
+  void SetOnChoice(std::function<void(const QString& Line)> Tell) { FTell = std::move(Tell); }
+
+private:
+  void Choose(TIdleTimeProvider* P, const QString& Line);
+  std::unique_ptr<TIdleTimeProvider> FService, FCounter;
+  TIdleTimeProvider* FChosen = nullptr;
+  quint64 FProofMs;
+  std::function<void(const QString&)> FTell;
+};
+
+// The first provider that answers, or nullptr when none does. On X11
+// sessions a D-Bus service is checked against the X server's counter.
 std::unique_ptr<TIdleTimeProvider> CreateIdleTimeProvider();
 bool IsWaylandSession();

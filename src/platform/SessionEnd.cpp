@@ -1,5 +1,7 @@
 #include "platform/SessionEnd.h"
 
+#include "util/VYMessages.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <QGuiApplication>
@@ -57,6 +59,8 @@ TSessionEndWatcher::TSessionEndWatcher(QObject* Parent) : QObject(Parent)
     }
     ::alarm(0);  // the loop answered: saving may take its time
     GPending = 0;
+    // From now on nobody is asked: a box would keep the program alive.
+    SetSessionEnds(true);
     emit SessionEnding();
   });
   struct sigaction Action {};
@@ -70,7 +74,10 @@ TSessionEndWatcher::TSessionEndWatcher(QObject* Parent) : QObject(Parent)
   sigemptyset(&Stuck.sa_mask);
   sigaction(SIGALRM, &Stuck, nullptr);
   if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    connect(App, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { emit SessionEnding(); });
+    connect(App, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+      SetSessionEnds(true);
+      emit SessionEnding();
+    });
 }
 
 TSessionEndWatcher::~TSessionEndWatcher()
@@ -79,6 +86,7 @@ TSessionEndWatcher::~TSessionEndWatcher()
   Action.sa_handler = SIG_DFL;
   ::alarm(0);
   GPending = 0;
+  SetSessionEnds(false);
   for (int Signal : {SIGTERM, SIGHUP, SIGINT, SIGALRM})
     sigaction(Signal, &Action, nullptr);
 }

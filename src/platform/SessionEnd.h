@@ -4,7 +4,9 @@
 // so it can save its settings and quit in order. The signal handler only
 // writes to a pipe; the notification arrives on the event loop. A program
 // too busy to take it still ends: at a second signal, or when the event
-// loop hasn't answered within a few seconds (10 unless set).
+// loop hasn't answered within a few seconds (10 unless set). From the first
+// notice on no message box is shown (see SessionEnds): a box waiting for
+// an answer would keep the ending session waiting.
 
 #include <QObject>
 

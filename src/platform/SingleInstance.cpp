@@ -4,6 +4,7 @@
 #include "util/VYUtil.h"
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,8 +17,6 @@
 
 namespace {
 const QByteArray kRestore = "restore\n";
-// A folder taken by someone else is passed over for the next name.
-constexpr int kFolderTries = 10;
 
 struct TInstanceState {
   std::unique_ptr<QLockFile> Mutex;
@@ -74,46 +73,109 @@ TSingleInstanceNotifier* SingleInstanceNotifier()
 
 QString SingleInstanceError() { return State().Error; }
 
-QString SingleInstanceFolder(QString* Error)
+namespace {
+// A private folder Name inside Parent, made when missing; empty when Parent
+// or the folder isn't ours alone. Why says what went wrong.
+QString PrivateSubfolder(const QString& Parent, int& Why)
 {
-  const QString Stem = QDir::tempPath() + QStringLiteral("/movanto-") + QString::number(::getuid());
-  int LastError = 0;
-  for (int I = 0; I < kFolderTries; ++I) {
-    const QString Dir = I == 0 ? Stem : Stem + QLatin1Char('-') + QString::number(I);
-    const QByteArray Path = QFile::encodeName(Dir);
-    if (::mkdir(Path.constData(), 0700) != 0 && errno != EEXIST) {
-      LastError = errno;
-      if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS)
-        break;  // no folder can be made there at all
-      continue;
-    }
-    if (IsPrivateFolder(Path))
-      return Dir;
-    LastError = EEXIST;
+  const QString Dir = Parent + QStringLiteral("/movanto");
+  const QByteArray Path = QFile::encodeName(Dir);
+  if (::mkdir(Path.constData(), 0700) != 0 && errno != EEXIST) {
+    Why = errno;
+    return QString();
   }
+  struct stat St {};
+  // Our own folder with other rights (a restored backup) is made private.
+  if (::lstat(Path.constData(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == ::getuid() &&
+      (St.st_mode & 0777) != 0700)
+    ::chmod(Path.constData(), 0700);
+  if (IsPrivateFolder(Path))
+    return Dir;
+  Why = EEXIST;
+  return QString();
+}
+
+// The user's runtime folder when it is really theirs: an absolute path to a
+// folder of the user's, open to nobody else (as the system makes it).
+QString RuntimeFolder()
+{
+  const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!Runtime.startsWith(QLatin1Char('/')) || !IsPrivateFolder(QFile::encodeName(Runtime)))
+    return QString();
+  return Runtime;
+}
+
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache), made when missing.
+QString CacheFolder()
+{
+  QString Cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!Cache.startsWith(QLatin1Char('/'))) {
+    const QString Home = qEnvironmentVariable("HOME");
+    if (!Home.startsWith(QLatin1Char('/')))
+      return QString();
+    Cache = Home + QStringLiteral("/.cache");
+  }
+  QDir().mkpath(Cache);
+  return Cache;
+}
+
+// Whether a socket of that many bytes of file name fits into the address.
+bool SocketFits(const QString& Dir, qsizetype NameBytes)
+{
+  return QFile::encodeName(Dir).size() + 1 + NameBytes < qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+// Lock and socket go where no other user can put anything: the runtime
+// folder, or else a private folder in the user's own cache; also there when
+// the socket's path would be too long for the runtime folder.
+QString InstanceFolder(qsizetype NameBytes, QString* Error)
+{
+  int Why = ENOENT;
+  QString Fallback;
+  const QString Runtime = RuntimeFolder();
+  if (!Runtime.isEmpty()) {
+    const QString Dir = PrivateSubfolder(Runtime, Why);
+    if (!Dir.isEmpty() && SocketFits(Dir, NameBytes))
+      return Dir;
+    Fallback = Dir;
+  }
+  const QString Cache = CacheFolder();
+  QString Dir = Cache.isEmpty() ? QString() : PrivateSubfolder(Cache, Why);
+  if (!Dir.isEmpty() && (SocketFits(Dir, NameBytes) || Fallback.isEmpty()))
+    return Dir;  // a lock without socket still keeps the rule
+  if (!Fallback.isEmpty())
+    return Fallback;
   if (Error) {
-    *Error =
-        LastError == EEXIST
-            ? QStringLiteral(
-                  "Die Ordner \"%1\" und \"%1-1\" bis \"%1-%2\" gehören einem anderen Benutzer oder "
-                  "sind für andere zugänglich.")
-                  .arg(Stem)
-                  .arg(kFolderTries - 1)
-            : QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden: %2").arg(Stem, SystemErrorText(LastError));
+    const QString Where = Cache.isEmpty() ? QStringLiteral("~/.cache/movanto") : Cache + QStringLiteral("/movanto");
+    *Error = Why == EEXIST
+                 ? QStringLiteral("Der Ordner \"%1\" gehört einem anderen Benutzer oder ist für andere zugänglich.")
+                       .arg(Where)
+                 : QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden: %2").arg(Where, SystemErrorText(Why));
   }
   return QString();
 }
 
+// The longest file name of an instance in its folder ("<name>.sock").
+qsizetype SocketNameBytes(const QString& UniqueAppName, const QString& Key)
+{
+  return QFile::encodeName(InstanceName(UniqueAppName, Key)).size() + 5;
+}
+// Names of a usual length, for those who ask for the folder alone.
+constexpr qsizetype kUsualNameBytes = 48;
+}
+
+QString SingleInstanceFolder(QString* Error) { return InstanceFolder(kUsualNameBytes, Error); }
+
 QString SingleInstanceLockPath(const QString& UniqueAppName, const QString& Key)
 {
-  const QString Dir = SingleInstanceFolder();
+  const QString Dir = InstanceFolder(SocketNameBytes(UniqueAppName, Key), nullptr);
   return Dir.isEmpty() ? QString()
                        : Dir + QLatin1Char('/') + InstanceName(UniqueAppName, Key) + QStringLiteral(".lock");
 }
 
 QString SingleInstanceServerName(const QString& UniqueAppName, const QString& Key)
 {
-  const QString Dir = SingleInstanceFolder();
+  const QString Dir = InstanceFolder(SocketNameBytes(UniqueAppName, Key), nullptr);
   return Dir.isEmpty() ? QString()
                        : Dir + QLatin1Char('/') + InstanceName(UniqueAppName, Key) + QStringLiteral(".sock");
 }
@@ -125,7 +187,7 @@ bool SingleInstanceCreate(const QString& UniqueAppName, const QString& PartOfApp
   TInstanceState& S = State();
   S.PartOfApplicationTitle = PartOfApplicationTitle;
   S.Error.clear();
-  const QString Dir = SingleInstanceFolder(&S.Error);
+  const QString Dir = InstanceFolder(SocketNameBytes(UniqueAppName, Key), &S.Error);
   if (Dir.isEmpty())
     return false;
   const QString Base = Dir + QLatin1Char('/') + InstanceName(UniqueAppName, Key);

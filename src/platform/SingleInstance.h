@@ -1,10 +1,12 @@
 #pragma once
 // One running instance per user and settings file. The first instance holds
 // a lock file and listens on a local socket, both in a private folder of the
-// user (owned by the user, open to nobody else); a second start asks it to
-// restore its main window and ends. The folder's name depends only on the
-// user and the temporary folder, not on the session, so starts from another
-// session of the same user (su, ssh) find the running instance.
+// user where no other user can create anything: "movanto" in the user's
+// runtime folder ($XDG_RUNTIME_DIR, when it is the user's and open to nobody
+// else), else in the user's cache folder (~/.cache), which is also taken when
+// the socket's path would be too long for the runtime folder. A second start
+// asks the first to restore its main window and ends. Sessions of the user
+// that share the runtime folder (or, without one, the cache) meet.
 
 #include <QObject>
 #include <QString>

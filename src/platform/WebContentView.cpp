@@ -81,6 +81,7 @@ TWebContentView* CreateWebContentView(QWidget* Parent)
     return nullptr;
   }
   EnsureGlobalShareContext();
+  ApplyWebSandboxChromiumFlags();
   const TCreateWebContentViewFunc Create = ModuleEntry();
   return Create ? Create(Parent) : nullptr;
 }

@@ -8,6 +8,7 @@
 // TWebContentView as a child of the given widget. This header is all the
 // program and the module share; keep it free of anything but Qt Widgets.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,6 +52,68 @@ using TCreateWebContentViewFunc = TWebContentView* (*)(QWidget* Parent);
 // nothing: the OpenGL context the engine shares with the widgets and the
 // engine itself come with the first view.
 void PrepareWebContentView();
+
+// The engine's switches that close the channels a page could reach the
+// network by without a request the sandbox sees: no WebRTC over UDP, no
+// QUIC and no WebTransport, no connection but through a proxy that can't be
+// reached (so no name is looked up, and no proxy auto-detection), no
+// background traffic. Whoever starts an
+// engine for exercise pages (this process, or a helper process) passes them.
+// Defined here with the two below, so the program and the module share them.
+inline QStringList WebSandboxChromiumFlags()
+{
+  return {
+      // WebRTC: no UDP at all; TCP only through the proxy below.
+      QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
+      QStringLiteral("--webrtc-ip-handling-policy=disable_non_proxied_udp"),
+      QStringLiteral("--enforce-webrtc-ip-permission-check"),
+      QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns"),
+      // No QUIC, and the interface that speaks it is gone.
+      QStringLiteral("--disable-quic"),
+      QStringLiteral("--disable-blink-features=WebTransport,RTCPeerConnection"),
+      // A fixed proxy for every address, the machine's own included, that
+      // nobody can listen on (port 0 of the loopback device): whatever
+      // connection a page still gets the engine to make (WebRTC over TCP,
+      // from a frame the page script hasn't reached) ends there, no name is
+      // looked up for it, and no proxy script is fetched or guessed.
+      QStringLiteral("--proxy-server=http://127.0.0.1:0"),
+      QStringLiteral("--proxy-bypass-list=<-loopback>"),
+      QStringLiteral("--no-pings"),
+      QStringLiteral("--disable-background-networking"),
+      QStringLiteral("--disable-domain-reliability"),
+      QStringLiteral("--disable-component-update"),
+  };
+}
+
+// Adds them to QTWEBENGINE_CHROMIUM_FLAGS (keeping what is there); must run
+// before the engine starts. CreateWebContentView calls it.
+inline void ApplyWebSandboxChromiumFlags()
+{
+  QStringList Flags =
+      QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (const QString& F : WebSandboxChromiumFlags())
+    if (!Flags.contains(F))
+      Flags.append(F);
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", Flags.join(QLatin1Char(' ')).toLocal8Bit());
+}
+
+// The script every exercise page (and every frame in it) runs first: it
+// removes the WebRTC and WebTransport interfaces from the page.
+inline QString WebSandboxPageScript()
+{
+  return QStringLiteral(R"((function () {
+  var gone = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCSessionDescription',
+              'RTCIceCandidate', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver', 'RTCDtlsTransport',
+              'RTCIceTransport', 'RTCSctpTransport', 'RTCCertificate', 'RTCDTMFSender', 'RTCPeerConnectionIceEvent',
+              'RTCPeerConnectionIceErrorEvent', 'RTCTrackEvent', 'RTCDataChannelEvent', 'RTCStatsReport',
+              'RTCError', 'RTCErrorEvent', 'WebTransport', 'WebTransportError'];
+  for (var i = 0; i < gone.length; ++i) {
+    try { delete window[gone[i]]; } catch (e) {}
+    try { Object.defineProperty(window, gone[i], {value: undefined, writable: false, configurable: false}); }
+    catch (e) {}
+  }
+})();)");
+}
 
 // A new view as a child of Parent, loading the module the first time;
 // nullptr when the module is missing or cannot be loaded (the caller then

@@ -8,7 +8,8 @@ target_sources(mvt_core PRIVATE
   platform/AtomicFile.h platform/AtomicFile.cpp
   platform/Autostart.h platform/Autostart.cpp
   platform/SpecialFolders.h platform/SpecialFolders.cpp
-  platform/SingleInstance.h platform/SingleInstance.cpp)
+  platform/SingleInstance.h platform/SingleInstance.cpp
+  platform/PlatformPlugin.h platform/PlatformPlugin.cpp)
 
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 find_package(X11 REQUIRED)
@@ -21,6 +22,7 @@ target_sources(mvt_gui PRIVATE
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
   platform/DoNotDisturb.h platform/DoNotDisturb.cpp
   platform/MediaPlayers.h platform/MediaPlayers.cpp
+  platform/StatusNotifierItem.h platform/StatusNotifierItem.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)
@@ -46,7 +48,14 @@ function(mvt_wayland_protocol target xml base)
 endfunction()
 mvt_wayland_protocol(mvt_gui ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml ext-idle-notify-v1)
 mvt_wayland_protocol(mvt_gui ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml kde-idle)
-target_sources(mvt_gui PRIVATE platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp)
+# Other programs' windows in full screen: KWin's window list, and the wlroots
+# compositors' (Debian ships no XML of that one: ours is in protocols/).
+mvt_wayland_protocol(mvt_gui ${PLASMA_WAYLAND_PROTOCOLS_DIR}/plasma-window-management.xml plasma-window-management)
+mvt_wayland_protocol(mvt_gui ${CMAKE_CURRENT_SOURCE_DIR}/platform/protocols/wlr-foreign-toplevel-management-unstable-v1.xml
+                     wlr-foreign-toplevel-management-unstable-v1)
+mvt_wayland_protocol(mvt_gui ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml xdg-output-unstable-v1)
+target_sources(mvt_gui PRIVATE platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp
+                               platform/WaylandFullScreen.h platform/WaylandFullScreen.cpp)
 target_link_libraries(mvt_gui PUBLIC PkgConfig::WAYLAND_CLIENT)
 
 # Calls: the sound server's recording streams (PulseAudio, or PipeWire's pulse server).

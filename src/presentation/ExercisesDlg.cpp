@@ -5,6 +5,7 @@
 #include "controls/VyHTMLLabel.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/FileNoCase.h"
+#include "platform/IdleTimeProviders.h"
 #include "platform/WebContentView.h"
 #include "presentation/ScreenCovers.h"
 #include "sound/SoundChannel.h"
@@ -240,7 +241,9 @@ void TExercisesDlg::FormCreate()
   FCursorPosCount = 0;
   FixSysGuiFont(this);
   FSeconds = 0;
-  const QScreen* Screen = DesktopPrimaryScreen();
+  QScreen* Screen = DesktopPrimaryScreen();
+  if (Screen)
+    setScreen(Screen);
   setGeometry(Screen ? Screen->geometry() : QRect(0, 0, 1024, 768));
   AlignBottomButtons();
 }
@@ -257,6 +260,7 @@ void TExercisesDlg::FormShow()
 
 void TExercisesDlg::FormClose()
 {
+  qApp->removeEventFilter(this);
   FCovers.reset();
   TimerStopWatch->stop();
   TimerHideCursor->stop();
@@ -292,7 +296,13 @@ TStatsClose TExercisesDlg::Execute()
 {
   FHowClosed = TStatsClose::Closed;
   DisplayExercise();
-  exec();
+  // On Wayland the compositor places windows: the window asks for full
+  // screen (on its screen's output; an XWayland window gets the output the
+  // user works on), instead of being laid over the screen.
+  if (IsWaylandSession())
+    setWindowState(windowState() | Qt::WindowFullScreen);
+  if (!FHandedOver)
+    exec();
   return FHowClosed;
 }
 
@@ -305,6 +315,12 @@ void TExercisesDlg::DisplayExercise()
   const QString File = Ex.FileName();
   const bool ShowInBrowser = IsBrowserContent(File);
   const bool IsRedizarud = Ex.ExerciseType() == etRedizarud;
+  if (FHandOverWebPages && ShowInBrowser && !IsFlashContent(File) && QFileInfo(File).isFile()) {
+    FHandedOver = true;
+    if (isVisible())
+      done(QDialog::Rejected);
+    return;
+  }
   if (ShowInBrowser || IsRedizarud)
     Ex.SetFullScreen(true);
   FScaleMode = ScaleModeFor(ShowInBrowser, Ex.ExerciseType(), Ex.IsFromUser());
@@ -384,13 +400,7 @@ void TExercisesDlg::DisplayExercise()
   btnTip->setVisible(Ex.ExerciseType() != etFitnessTip);
   AlignBottomButtons();
 
-  FBackgroundSoundFileName.clear();
-  const bool WithMusic = Ex.ExerciseType() == etActivePause || Ex.ExerciseType() == etEyeRelaxing || IsRedizarud;
-  if (FSettings && FSettings->AllowBackgroundMusic && WithMusic && FSoundSource) {
-    const int Index = FSoundSource->GetNextExerciseIndex();
-    if (Index >= 0)
-      FBackgroundSoundFileName = FSoundSource->Items(Index)->FileName();
-  }
+  FBackgroundSoundFileName = OnGetMusic ? OnGetMusic(Ex) : NextExerciseMusic(Ex, FSettings, FSoundSource);
 
   iInstructionSound->hide();
   iSoundPlay->hide();
@@ -405,16 +415,8 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
   // Built-in pages are made for 1920 x 1080; the user's own are stretched.
   FContent = FitIt(FScaleMode, width(), height(), MaxContentWidth, MaxContentHeight, WEB_WIDTH, WEB_HEIGHT,
                    Ex.ExerciseType() == etActivePause && !Ex.IsFromUser());
-  if (!FChrome) {
-    FChrome = CreateWebContentView(this);
-    if (!FChrome)
-      return false;
-    FChromeWidget = FChrome->Widget();
-    FChrome->OnPreKeyEvent = [this](int WinKeyCode) { EvChromiumPreKeyEvent(WinKeyCode); };
-    FChrome->OnBeforeContextMenu = [this](QMenu* Menu) { EvChromeBeforeContextMenu(Menu); };
-    // besides its own folder, a page may use the program's shipped files
-    FChrome->AllowedFolders = {AppDirAnd(QStringLiteral("Data"))};
-  }
+  if (!CreateChrome())
+    return false;
   iExcercise->hide();
   iExcercise->clear();
   QWidget* View = FChrome->Widget();
@@ -429,6 +431,31 @@ bool TExercisesDlg::ShowWebContent(int MaxContentWidth, int MaxContentHeight)
   FChrome->Load(QUrl::fromLocalFile(Ex.FileName()));
   View->show();
   return true;
+}
+
+bool TExercisesDlg::CreateChrome()
+{
+  if (FChrome)
+    return true;
+  FChrome = CreateWebContentView(this);
+  if (!FChrome)
+    return false;
+  FChromeWidget = FChrome->Widget();
+  FChrome->OnPreKeyEvent = [this](int WinKeyCode) { EvChromiumPreKeyEvent(WinKeyCode); };
+  FChrome->OnBeforeContextMenu = [this](QMenu* Menu) { EvChromeBeforeContextMenu(Menu); };
+  // besides its own folder, a page may use the program's shipped files
+  FChrome->AllowedFolders = {AppDirAnd(QStringLiteral("Data"))};
+  return true;
+}
+
+void TExercisesDlg::PreloadBrowser()
+{
+  if (FChrome || !CreateChrome())
+    return;
+  FChrome->Widget()->hide();
+  FChrome->SetBackgroundColor(Qt::black);
+  // An empty page starts the engine's page process as well.
+  FChrome->Load(QUrl(QStringLiteral("about:blank")));
 }
 
 bool TExercisesDlg::ShowPicture(int MaxContentWidth, int MaxContentHeight)
@@ -593,11 +620,8 @@ void TExercisesDlg::done(int Result)
 
 void TExercisesDlg::showEvent(QShowEvent* Event)
 {
-  // Installed after the buttons' own filters (they are shown first): this
-  // one sees a key first.
-  removeEventFilter(this);
-  installEventFilter(this);
   QDialog::showEvent(Event);
+  qApp->installEventFilter(this);
   FormShow();
 }
 
@@ -619,13 +643,6 @@ void TExercisesDlg::FormResize()
                           height() - btnCloseRedizarud->height() - REDIZARUD_CLOSE_MARGIN);
 }
 
-bool TExercisesDlg::eventFilter(QObject* Watched, QEvent* Event)
-{
-  if (Watched == this && Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
-    FHowClosed = TStatsClose::Escape;
-  return QDialog::eventFilter(Watched, Event);
-}
-
 void TExercisesDlg::keyPressEvent(QKeyEvent* Event)
 {
   if (Event->key() == Qt::Key_Escape) {
@@ -644,7 +661,29 @@ void TExercisesDlg::mousePressEvent(QMouseEvent* Event)
   QDialog::mousePressEvent(Event);
 }
 
+bool TExercisesDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Escape always closes the window, be it through the close button's
+  // cancel key, the window's own key handling or the browser view's.
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+    auto* Widget = qobject_cast<QWidget*>(Watched);
+    if (Widget && Widget->window() == this)
+      FHowClosed = TStatsClose::Escape;
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
 // ---------------------------------------------------------------- opening the window
+
+QString NextExerciseMusic(const TExercise& Ex, const TSettings* Settings, TExerciseList* SoundSource)
+{
+  const TExerciseType Kind = Ex.ExerciseType();
+  const bool WithMusic = Kind == etActivePause || Kind == etEyeRelaxing || Kind == etRedizarud;
+  if (!Settings || !Settings->AllowBackgroundMusic || !WithMusic || !SoundSource)
+    return QString();
+  const int Index = SoundSource->GetNextExerciseIndex();
+  return Index >= 0 ? SoundSource->Items(Index)->FileName() : QString();
+}
 
 TStatsClose ShowExercisesDlg(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                              const TGetExerciseEvent& OnGetNextExercise)

@@ -51,6 +51,16 @@ public:
   TExerciseList* SoundSource() const { return FSoundSource; }
   void SetSoundSource(TExerciseList* Value) { FSoundSource = Value; }
   TGetExerciseEvent OnGetNextExercise;
+  // The music to play with an exercise in place of the next of SoundSource
+  // (a window in a process of its own gets it from the program).
+  std::function<QString(const TExercise& Exercise)> OnGetMusic;
+  // Web pages are handed over instead of shown (the program shows them in
+  // a process of its own): the window closes and HandedOver() says so.
+  void SetHandOverWebPages(bool Value) { FHandOverWebPages = Value; }
+  bool HandedOver() const { return FHandedOver; }
+  // Creates the browser view before the first page is shown, so the engine
+  // is ready when it is (a process waiting for its exercise).
+  void PreloadBrowser();
 
   // Lays out the exercise and shows the window modally until it is closed;
   // answers how: Escape, or otherwise closed.
@@ -115,9 +125,9 @@ protected:
   void hideEvent(QHideEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
-  // Sees Escape before the close button takes it as its cancel key.
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  // Sees Escape (also the browser view's) before the close button takes it as its cancel key.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void CreateControls();
@@ -128,6 +138,7 @@ private:
   void AlignBottomButtons();
   void AskForExercise(TExerciseType ExerciseType);
   bool ShowWebContent(int MaxContentWidth, int MaxContentHeight);
+  bool CreateChrome();
   bool ShowPicture(int MaxContentWidth, int MaxContentHeight);
   void FreeChrome();
   void SetFormColor(const QColor& Color);
@@ -147,8 +158,14 @@ private:
   TContentBox FContent;
   bool FHasContentFile = false;
   std::unique_ptr<TScreenCovers> FCovers;
+  bool FHandOverWebPages = false;
+  bool FHandedOver = false;
   TStatsClose FHowClosed = TStatsClose::Closed;
 };
+
+// The music the exercise window plays with Exercise: the next of SoundSource's
+// rotation, for kinds with music when music is allowed; empty otherwise.
+QString NextExerciseMusic(const TExercise& Exercise, const TSettings* Settings, TExerciseList* SoundSource);
 
 // Shows Exercise in a new exercise window until the user closes it; skip and
 // tip ask OnGetNextExercise. The main window opens its exercises through

@@ -3,17 +3,38 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 const QColor kCoverColor(24, 24, 28);
+
+// Wayland lets no client place its windows: a cover asks for full screen on
+// its output instead.
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 }
 
 TScreenCovers::TScreenCovers(QWidget* Window) : FWindow(Window)
 {
   connect(qGuiApp, &QGuiApplication::screenAdded, this, &TScreenCovers::Cover);
   connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TScreenCovers::Uncover);
+  // The compositor may put the window on another output than asked for
+  // (XWayland windows go where the user works): the covers follow it.
+  if (Window && Window->windowHandle())
+    connect(Window->windowHandle(), &QWindow::screenChanged, this, &TScreenCovers::WindowMoved);
   for (QScreen* Screen : QGuiApplication::screens())
     Cover(Screen);
+}
+
+void TScreenCovers::WindowMoved(QScreen* Screen)
+{
+  if (!Screen || Screen == FFree || !FWindow)
+    return;
+  QScreen* Old = FFree;
+  FFree = Screen;
+  if (QPointer<QWidget> C = FCovers.take(Screen))
+    delete C.data();
+  if (Old)
+    Cover(Old);
 }
 
 TScreenCovers::~TScreenCovers()
@@ -37,8 +58,11 @@ void TScreenCovers::Cover(QScreen* Screen)
     return;
   // Outside the window manager's care: no frame, no task-bar entry, no focus,
   // exactly over the screen.
-  auto* C = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                                     Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  Qt::WindowFlags Flags =
+      Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  if (!OnWayland())
+    Flags |= Qt::X11BypassWindowManagerHint;
+  auto* C = new QWidget(nullptr, Flags);
   C->setObjectName(QStringLiteral("ScreenCover"));
   C->setWindowTitle(CoverTitle());
   C->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -49,10 +73,23 @@ void TScreenCovers::Cover(QScreen* Screen)
   C->setPalette(Pal);
   C->setScreen(Screen);
   C->setGeometry(Screen->geometry());
+  FCovers.insert(Screen, C);
+  if (OnWayland()) {
+    C->showFullScreen();  // on the output of its screen
+    // The compositor gives a new window the keyboard: back to the exercise.
+    if (FWindow)
+      QMetaObject::invokeMethod(
+          FWindow,
+          [W = FWindow] {
+            if (W)
+              W->activateWindow();
+          },
+          Qt::QueuedConnection);
+    return;
+  }
   // A screen that has just come may learn its place only afterwards.
   connect(Screen, &QScreen::geometryChanged, C, [C](const QRect& Geometry) { C->setGeometry(Geometry); });
   C->show();
-  FCovers.insert(Screen, C);
 }
 
 void TScreenCovers::Uncover(QScreen* Screen)

@@ -2,7 +2,8 @@
 // Calm dark covers over every screen but the one of a window (the exercise
 // window): no controls, no focus, a click on them does nothing. They follow
 // screens added and removed while they exist and go with this object, which
-// the window keeps while it shows.
+// the window keeps while it shows. On X11 they are placed over their
+// screens; on Wayland each asks for full screen on its output.
 
 #include <QHash>
 #include <QObject>
@@ -27,6 +28,7 @@ public:
 private:
   void Cover(QScreen* Screen);
   void Uncover(QScreen* Screen);
+  void WindowMoved(QScreen* Screen);
   QScreen* FreeScreen();
 
   QPointer<QWidget> FWindow;

@@ -2,6 +2,7 @@
 
 #include "schedule/BreakScheduler.h"
 #include "util/Clock.h"
+#include "util/VYMessages.h"
 
 #include <QMap>
 #include <QPointer>
@@ -26,7 +27,7 @@ struct TStatsRecorder::TWorker {
   QList<TStatsEvent> Events;
   QMap<QDate, qint64> PcSeconds;
   bool Stop = false;
-  std::atomic<bool> Refused{false};  // a newer version's file, or no driver: nothing is recorded
+  std::atomic<bool> Refused{false};  // a newer version's or a foreign file, or no driver: nothing is recorded
   std::thread Thread;
 
   void Post(std::function<void(TStatsStore&)> Job)
@@ -103,6 +104,10 @@ void TStatsRecorder::PrompterAnswered(TExerciseType Kind, bool NowChosen, int Sn
 {
   if (!FEnabled)
     return;
+  // A prompter closed because the session ends was not answered: it stays
+  // shown without an answer, not snoozed.
+  if (!NowChosen && SessionEnds())
+    return;
   TStatsEvent E = Event(NowChosen ? TStatsEventKind::Now : TStatsEventKind::Snoozed, ClockNow());
   E.ExKind = Kind;
   if (!NowChosen)
@@ -166,7 +171,8 @@ void TStatsRecorder::SecondCounted(bool Away, int IdleSeconds)
   ++FPcCount;
   if (++FPcSinceStamp >= 60)
     StampPcSeconds();
-  // Written with the next event, with the settings, and at least hourly.
+  // Written with the next event, with the settings, and every minute: a
+  // killed program loses a minute of working time at most.
   if (++FPcSinceWrite >= kPcSecondsPerWrite)
     Submit(false);
 }
@@ -323,7 +329,7 @@ void TStatsRecorder::WriteBatch(TStatsStore& Store, const QDate& Today)
   }
   const bool Ok = Store.Write(Events, Pc);
   Report(Store);
-  const bool Refused = Store.Status() == TStatsStore::stNewer || Store.Status() == TStatsStore::stNoDriver;
+  const bool Refused = Store.Refused();
   if (Ok || Refused) {
     FWorker->Refused = Refused;
     return;
@@ -395,6 +401,25 @@ QList<TStatsDay> TStatsRecorder::Days(const QDate& First, const QDate& Last)
                                          return Result;
                                        },
                                        Empty);
+}
+
+void TStatsRecorder::DaysLater(const QDate& First, const QDate& Last,
+                               std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)> Done)
+{
+  Submit(false);
+  StartWorker();
+  FWorker->Post([this, First, Last, Done](TStatsStore& Store) {
+    QList<TStatsDay> Result = Store.Days(First, Last);
+    const bool Failed = Store.Status() != TStatsStore::stOk && Store.Status() != TStatsStore::stRecreated;
+    const QString Trouble = Failed ? Store.StatusText() : QString();
+    Report(Store);
+    if (Failed)
+      Result.clear();
+    // The recorder waits for its worker before it goes; a call still queued
+    // then is dropped with it.
+    QMetaObject::invokeMethod(
+        this, [Done, Result, Trouble] { Done(Result, Trouble); }, Qt::QueuedConnection);
+  });
 }
 
 bool TStatsRecorder::Clear()

@@ -28,7 +28,7 @@ public:
   // Events kept in memory at most while the file can't be written.
   static constexpr int kMaxPending = 20000;
   // Working time is written at the latest after this much was counted.
-  static constexpr int kPcSecondsPerWrite = 3600;
+  static constexpr int kPcSecondsPerWrite = 60;
 
   explicit TStatsRecorder(QString FileName = TStatsStore::DefaultFileName(), QObject* Parent = nullptr);
   // Writes what is pending and ends the worker.
@@ -68,6 +68,11 @@ public:
   void Flush(bool Wait = true);
   // The figures per day, with everything pending written first.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
+  // The same without waiting: Done runs later on the recorder's thread (not
+  // at all once the recorder is gone), with the German text of the trouble
+  // when the file couldn't be read (the days are empty then).
+  void DaysLater(const QDate& First, const QDate& Last,
+                 std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)> Done);
   // Deletes every figure; false when the file could not be changed.
   bool Clear();
   // Whether the worker (and with it the database driver) has been started.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedBarSeries>
@@ -118,6 +119,11 @@ void TStatisticsDlg::BuildWindow()
       new QLabel(QStringLiteral("Die Statistik bleibt auf diesem Computer. Movanto sendet sie nirgendwohin."), this);
   lPrivacy->setWordWrap(true);
   Left->addWidget(lPrivacy);
+  lState = new QLabel(this);
+  lState->setWordWrap(true);
+  lState->setAccessibleName(QStringLiteral("Hinweis"));
+  lState->hide();
+  Left->addWidget(lState);
   Left->addStretch(1);
   Middle->addLayout(Left, 0);
 
@@ -157,12 +163,35 @@ void TStatisticsDlg::Reload()
 {
   const QDate Today = FSource.Today ? FSource.Today() : QDate::currentDate();
   const QDate First = Today.addDays(1 - kChartDays);
-  FDays = FSource.Days ? FSource.Days(First, Today) : QList<TStatsDay>();
+  const int Request = ++FRequest;
+  if (!FSource.DaysLater) {
+    Show(FSource.Days ? FSource.Days(First, Today) : QList<TStatsDay>(), QString());
+    return;
+  }
+  FLoading = true;
+  setProperty("loading", true);  // for those who see the window as a plain widget
+  lState->setText(QStringLiteral("Statistik wird geladen…"));
+  lState->show();
+  btnExport->setEnabled(false);
+  btnClear->setEnabled(false);
+  QPointer<TStatisticsDlg> Self(this);
+  FSource.DaysLater(First, Today, [Self, Request](const QList<TStatsDay>& Days, const QString& Trouble) {
+    if (Self && Self->FRequest == Request)
+      Self->Show(Days, Trouble);
+  });
+}
+
+void TStatisticsDlg::Show(const QList<TStatsDay>& Days, const QString& Trouble)
+{
+  FLoading = false;
+  setProperty("loading", false);
+  const QDate Today = FSource.Today ? FSource.Today() : QDate::currentDate();
+  const QDate First = Today.addDays(1 - kChartDays);
   // Whatever the source gives, the window shows each day once, in order.
   QList<TStatsDay> Complete;
   for (QDate D = First; D <= Today; D = D.addDays(1)) {
     TStatsDay Day{D};
-    for (const TStatsDay& Given : std::as_const(FDays))
+    for (const TStatsDay& Given : Days)
       if (Given.Day == D)
         Day = Given;
     Complete.append(Day);
@@ -172,6 +201,19 @@ void TStatisticsDlg::Reload()
   FillChart();
   FillDays();
   ApplyPalette();
+  lState->setVisible(!Trouble.isEmpty());
+  lState->setText(Trouble);
+  btnExport->setEnabled(Trouble.isEmpty());
+  btnClear->setEnabled(Trouble.isEmpty());
+  if (!Trouble.isEmpty()) {
+    // Not read is not zero: no figure is shown.
+    for (int Row = 0; Row < tblSummary->rowCount(); ++Row)
+      for (int C = 1; C < tblSummary->columnCount(); ++C)
+        if (QTableWidgetItem* Item = tblSummary->item(Row, C))
+          Item->setText(QStringLiteral("–"));
+    tblDays->setRowCount(0);
+    FChart->removeAllSeries();
+  }
 }
 
 void TStatisticsDlg::FillSummary()

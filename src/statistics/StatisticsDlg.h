@@ -24,8 +24,11 @@ public:
 
   explicit TStatisticsDlg(const TStatisticsSource& Source, QWidget* Parent = nullptr);
 
-  // Reads the figures again and shows them.
+  // Reads the figures again and shows them (without waiting for them when
+  // the source can: "wird geladen…" until they come).
   void Reload();
+  // Whether the figures are still being read (also the property "loading").
+  bool Loading() const { return FLoading; }
   // "Als CSV speichern...": asks for a file and writes the days shown.
   void ExportCsv();
   // "Statistik löschen...": asks, then deletes everything.
@@ -44,6 +47,8 @@ public:
   QChartView* ChartView = nullptr;
   QTableWidget* tblDays = nullptr;
   QLabel* lPrivacy = nullptr;
+  // "Statistik wird geladen…", or why the figures can't be shown.
+  QLabel* lState = nullptr;
   QPushButton* btnExport = nullptr;
   QPushButton* btnClear = nullptr;
   QPushButton* btnClose = nullptr;
@@ -56,6 +61,7 @@ protected:
 
 private:
   void BuildWindow();
+  void Show(const QList<TStatsDay>& Days, const QString& Trouble);
   void FillSummary();
   void FillChart();
   void FillDays();
@@ -64,4 +70,6 @@ private:
   TStatisticsSource FSource;
   QList<TStatsDay> FDays;  // the last kChartDays days, oldest first
   QChart* FChart = nullptr;
+  bool FLoading = false;
+  int FRequest = 0;  // answers to an older Reload() are dropped
 };

@@ -19,6 +19,11 @@ class QWidget;
 struct TStatisticsSource {
   // The figures of every day from First to Last.
   std::function<QList<TStatsDay>(const QDate& First, const QDate& Last)> Days;
+  // The same without waiting: Done gets them later, on the window's thread,
+  // with a German text when the file couldn't be read (then the days are
+  // empty). Preferred over Days when set: the window shows "wird geladen…".
+  using TDaysDone = std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)>;
+  std::function<void(const QDate& First, const QDate& Last, TDaysDone Done)> DaysLater;
   // Deletes every figure; false when that failed (the program has told why).
   std::function<bool()> Clear;
   std::function<QDate()> Today;

@@ -1,11 +1,14 @@
 #include "storage/StatsStore.h"
 
+#include <sys/stat.h>
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,6 +85,11 @@ bool TStatsStore::Connect()
       return false;
     FCorrupt = false;
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    if (!Inspect()) {
+      if (!FCorrupt)
+        return false;
+      continue;
+    }
     {
       QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
       Db.setDatabaseName(FFileName);
@@ -120,6 +128,86 @@ bool TStatsStore::Exec(const QString& Sql)
       Failed(Query.lastError());
       return false;
     }
+  }
+  return true;
+}
+
+void TStatsStore::Foreign(const QString& Why)
+{
+  FStatus = stForeign;
+  FStatusText = QStringLiteral(
+                    "Die Statistikdatei \"%1\" %2. Sie bleibt unverändert; in dieser Sitzung wird keine "
+                    "Statistik geführt.")
+                    .arg(QDir::toNativeSeparators(FFileName), Why);
+}
+
+bool TStatsStore::Inspect()
+{
+  // The file and the journal files SQLite puts beside it: each a regular
+  // file or missing, never a link (a write would go into its target).
+  for (const char* Suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat St {};
+    if (::lstat(QFile::encodeName(FFileName + QLatin1String(Suffix)).constData(), &St) != 0)
+      continue;
+    if (S_ISLNK(St.st_mode)) {
+      Foreign(QStringLiteral("ist eine Verknüpfung (oder ihre Begleitdatei \"%1\")").arg(QLatin1String(Suffix)));
+      return false;
+    }
+    if (!S_ISREG(St.st_mode)) {
+      Foreign(QStringLiteral("ist keine gewöhnliche Datei"));
+      return false;
+    }
+  }
+  if (!QFileInfo::exists(FFileName))
+    return true;  // a new file is made
+  // Read only, and closed again before the file is opened for writing.
+  const QString Name = FConnection + QStringLiteral("-inspect");
+  bool Ours = false;
+  int Version = 0;
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+    Db.setDatabaseName(FFileName);
+    Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+    bool Read = Db.open();
+    QSet<QString> Tables;
+    if (Read) {
+      QSqlQuery Query(Db);
+      Read = Query.exec(QStringLiteral("PRAGMA user_version")) && Query.next();
+      if (Read)
+        Version = Query.value(0).toInt();
+      Read = Read && Query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
+      while (Read && Query.next())
+        Tables.insert(Query.value(0).toString());
+      if (!Read)
+        Failed(Query.lastError());
+    } else {
+      Failed(Db.lastError());
+    }
+    Db.close();
+    if (Read) {
+      const QSet<QString> OurNames{QStringLiteral("event"), QStringLiteral("event_day"), QStringLiteral("pc_time")};
+      // Empty (as a fresh file of ours) or holding only our tables.
+      Ours = Tables.isEmpty() ? Version == 0
+                              : Tables.contains(QStringLiteral("event")) && Version > 0 &&
+                                    (Version > kSchemaVersion || OurNames.contains(Tables));
+    } else {
+      Version = -1;
+    }
+  }
+  QSqlDatabase::removeDatabase(Name);
+  if (Version < 0)
+    return false;  // unreadable: Failed() has sorted it (a corrupt file is put aside)
+  if (!Ours) {
+    Foreign(QStringLiteral("gehört nicht zu Movanto"));
+    return false;
+  }
+  if (Version > kSchemaVersion) {
+    FStatus = stNewer;
+    FStatusText = QStringLiteral(
+                      "Die Statistikdatei \"%1\" stammt von einer neueren Version von Movanto. Sie bleibt "
+                      "unverändert; in dieser Sitzung wird keine Statistik geführt.")
+                      .arg(QDir::toNativeSeparators(FFileName));
+    return false;
   }
   return true;
 }
@@ -383,18 +471,63 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
   return Result;
 }
 
-bool TStatsStore::Prune(const QDate& Today)
+int TStatsStore::Prune(const QDate& Today)
 {
   Reset();
   if (!Connect())
-    return false;
+    return -1;
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  if (!Query.exec(QStringLiteral("SELECT COUNT(*), MAX(day) FROM event")) || !Query.next()) {
+    Failed(Query.lastError());
+    GiveUp();
+    return -1;
+  }
+  const qint64 Total = Query.value(0).toLongLong();
+  const int Newest = Query.value(1).toInt();
+  Query.finish();
+  if (Total == 0)
+    return 0;
+  const QDate NewestDay(Newest / 10000, Newest / 100 % 100, Newest % 100);
   const int Limit = DayNumber(Today.addDays(-kKeepDays));
-  if (Exec(QStringLiteral("BEGIN IMMEDIATE;DELETE FROM event WHERE day < %1;DELETE FROM pc_time WHERE day < %1;"
-                          "COMMIT")
-               .arg(Limit)))
-    return true;
-  GiveUp();
-  return false;
+  if (Today > NewestDay.addDays(kClockAheadDays)) {
+    qInfo().noquote() << QStringLiteral(
+                             "Statistik: nichts gelöscht: Die Uhr (%1) geht mehr als %2 Tage nach dem neuesten "
+                             "Eintrag (%3) vor.")
+                             .arg(Today.toString(Qt::ISODate))
+                             .arg(kClockAheadDays)
+                             .arg(NewestDay.toString(Qt::ISODate));
+    return 0;
+  }
+  // The oldest tenth at most; days of working time only up to the oldest
+  // event that stays.
+  const qint64 Share = Total / kPruneShareDivisor;
+  if (Share == 0)
+    return 0;
+  const QString Oldest =
+      QStringLiteral("SELECT id FROM event WHERE day < %1 ORDER BY day, id LIMIT %2").arg(Limit).arg(Share);
+  if (!Exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    GiveUp();
+    return -1;
+  }
+  QSqlQuery Delete(QSqlDatabase::database(FConnection, false));
+  if (!Delete.exec(QStringLiteral("DELETE FROM event WHERE id IN (%1)").arg(Oldest))) {
+    Failed(Delete.lastError());
+    GiveUp();
+    return -1;
+  }
+  const int Removed = Delete.numRowsAffected();
+  if (!Exec(QStringLiteral("DELETE FROM pc_time WHERE day < %1 AND day < (SELECT IFNULL(MIN(day), %1) FROM event);"
+                           "COMMIT")
+                .arg(Limit))) {
+    GiveUp();
+    return -1;
+  }
+  if (Removed > 0)
+    qInfo().noquote() << QStringLiteral("Statistik: %1 von %2 Einträgen vor dem %3 gelöscht (älter als zwei Jahre).")
+                             .arg(Removed)
+                             .arg(Total)
+                             .arg(Today.addDays(-kKeepDays).toString(Qt::ISODate));
+  return Removed;
 }
 
 bool TStatsStore::Clear()

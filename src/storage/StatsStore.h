@@ -88,11 +88,17 @@ class TStatsStore {
 public:
   // What the last call met. Corrupt files are renamed aside and replaced by
   // a fresh one (Recreated); a locked file or a full disk is left alone.
-  // Newer and NoDriver last: nothing can be recorded in this session.
-  enum TStatus { stOk, stRecreated, stLocked, stFull, stNewer, stFailed, stNoDriver };
+  // Newer, Foreign and NoDriver last: nothing can be recorded in this
+  // session. Foreign: the path holds no file of ours (a link, a pipe,
+  // another program's database); it is left exactly as it is.
+  enum TStatus { stOk, stRecreated, stLocked, stFull, stNewer, stFailed, stNoDriver, stForeign };
   static constexpr int kSchemaVersion = 2;
   static constexpr int kKeepDays = 2 * 366;
   static constexpr int kWritesPerCheckpoint = 100;
+  // Pruning trusts the clock only this far ahead of the newest event, and
+  // removes at most this share of the events in one go.
+  static constexpr int kClockAheadDays = 7;
+  static constexpr int kPruneShareDivisor = 10;
 
   explicit TStatsStore(QString FileName);
   ~TStatsStore();
@@ -115,8 +121,12 @@ public:
   bool CheckpointDue() const { return FWritesSinceCheckpoint >= kWritesPerCheckpoint; }
   // The figures of every day from First to Last, days without events included.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
-  // Removes what is older than kKeepDays before Today.
-  bool Prune(const QDate& Today);
+  // Removes what is older than kKeepDays before Today, but only when Today
+  // agrees with the newest event (at most kClockAheadDays later: a clock set
+  // years ahead deletes nothing), and at most the oldest tenth of the events
+  // at once; says in the log what it removed or why not. Returns the number
+  // of events removed, -1 on failure.
+  int Prune(const QDate& Today);
   // Deletes every figure.
   bool Clear();
   // The rule for a timed break, as an SQL condition on the events: the
@@ -126,6 +136,8 @@ public:
   static QString TakenRule(bool Taken);
 
   TStatus Status() const { return FStatus; }
+  // Nothing can be recorded in this session (newer, foreign, no driver).
+  bool Refused() const { return FStatus == stNewer || FStatus == stForeign || FStatus == stNoDriver; }
   // The German text for the user about the last failure; empty when none.
   QString StatusText() const { return FStatusText; }
   // Where a corrupt file was put aside.
@@ -144,6 +156,10 @@ private:
   void GiveUp();
   bool WriteOnce(const QList<TStatsEvent>& Events, const QList<QPair<QDate, qint64>>& PcSeconds);
   bool Prepare();
+  // Before anything is changed: the path must hold a regular file (no link)
+  // or nothing, and an existing file must be a statistics file of ours.
+  bool Inspect();
+  void Foreign(const QString& Why);
   bool Migrate();
   bool Exec(const QString& Sql);
   // Sorts a failure of the last statement into the status.

@@ -5,7 +5,6 @@
 #include "storage/VyIniXml.h"
 
 #include "platform/AtomicFile.h"
-#include "storage/VyIni.h"
 #include "util/VYUtil.h"
 
 #include <QFile>

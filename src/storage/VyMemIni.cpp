@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -470,6 +471,12 @@ bool TVyMemIniFile::SaveFile()
     QString Error;
     if (WriteFileAtomic(FileName(), Bytes, Error))
       return true;
+    if (SessionEnds()) {
+      // The session ends: one attempt, one line, the old file stays.
+      qWarning().noquote()
+          << QStringLiteral("Movanto: Die Einstellungen wurden nicht gespeichert (%1): %2").arg(FileName(), Error);
+      return false;
+    }
     if (VYMessageBox(WriteErrorText(FileName()) + Error, TMsgIcon::Error, TMsgButtons::RetryCancel) !=
         TMsgResult::Retry)
       return false;

@@ -21,3 +21,10 @@ TMessageBoxHandler* MessageBoxHandler();
 
 TMsgResult VYMessageBox(const QString& Text, TMsgIcon Icon, TMsgButtons Buttons);
 void ShowErrorMsg(const QString& Text);
+
+// The desktop session ends (the session-end watcher says so): nobody may be
+// asked any more. Every box becomes one line on stderr, answered as if
+// closed; callers that would retry give up after one attempt, and a question
+// the user didn't answer stays unanswered.
+void SetSessionEnds(bool Ends);
+bool SessionEnds();

@@ -15,6 +15,8 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -149,6 +151,14 @@ public:
     // A profile of its own, kept in memory: what a page stores (cookies,
     // databases, caches) goes with the window.
     auto* OwnProfile = new QWebEngineProfile();
+    // Before any script of the page, in every frame: no WebRTC, no WebTransport.
+    QWebEngineScript NoChannels;
+    NoChannels.setName(QStringLiteral("mvt-sandbox"));
+    NoChannels.setSourceCode(WebSandboxPageScript());
+    NoChannels.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    NoChannels.setWorldId(QWebEngineScript::MainWorld);
+    NoChannels.setRunsOnSubFrames(true);
+    OwnProfile->scripts()->insert(NoChannels);
     FPage = new TSandboxPage(OwnProfile, this);
     OwnProfile->setParent(FPage);  // freed after the page
     FPage->setUrlRequestInterceptor(new TSandboxInterceptor(FPage));

@@ -18,6 +18,8 @@ mvt_session_init statistics
 mvt_start_xvfb 1280x1024
 mvt_start_openbox
 export QT_QPA_PLATFORM=xcb
+# The web page's process: its engine refuses its sandbox to root (as in run.sh).
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/.local/share XDG_CONFIG_HOME=$WORK/home/.config LANG=C.UTF-8
 mkdir -p "$HOME"
 DB=$XDG_DATA_HOME/Brenholt/Movanto/Statistik.sqlite
@@ -28,6 +30,15 @@ PIDS+=($PROBE_PID)
 wait_for 10 xdotool search --onlyvisible --name '^Movanto$' || fail "the prompter did not appear"
 PROMPTER=$(xdotool search --onlyvisible --name '^Movanto$' | head -1)
 sleep 0.5
+# While the prompter asks, the web page's process is started in advance.
+exercise_child() {
+  local C
+  for C in $(cat /proc/"$PROBE_PID"/task/*/children 2>/dev/null); do
+    grep -q -- --exercise-window "/proc/$C/cmdline" 2>/dev/null && { echo "$C"; return 0; }
+  done
+  return 1
+}
+CHILD=$(exercise_child) || fail "no exercise window process was started with the prompter"
 xdotool mousemove --window "$PROMPTER" 150 168 click 1  # "Jetzt"
 wait_for 10 xdotool search --onlyvisible --name '^Movanto$' || fail "the exercise window did not appear"
 sleep 12  # longer than a break must last to count as taken
@@ -38,6 +49,9 @@ wait_for 10 xdotool search --onlyvisible --name '^Statistik - Movanto$' || fail 
 wait_for 10 grep -q "^Gemachte Pausen=1$" "$WORK/probe.log" || fail "the window shows: $(cat "$WORK/probe.log")"
 grep -q "^Angebotene Pausen=1$" "$WORK/probe.log" || fail "the window shows: $(cat "$WORK/probe.log")"
 grep -q "^Aktivpausen=1$" "$WORK/probe.log" || fail "the window shows: $(cat "$WORK/probe.log")"
+# The page was shown by the child, which has ended; the program never loaded the browser engine.
+wait_for 10 sh -c "! kill -0 $CHILD" || fail "the exercise window's process still runs"
+! grep -q libQt6WebEngine "/proc/$PROBE_PID/maps" || fail "the program loaded the browser engine itself"
 
 kill -TERM "$PROBE_PID"
 wait "$PROBE_PID" || fail "the probe ended with an error: $(cat "$WORK/probe.log")"

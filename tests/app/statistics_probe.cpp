@@ -1,5 +1,6 @@
 // A helper program for the statistics' end-to-end test on a real X server:
-// the main window with the real prompter and exercise window, a countdown
+// the main window with the real prompter and exercise window (a web page:
+// in a process of its own, the program folder's "movanto"), a countdown
 // of a few seconds, and, once the exercise window is closed, the statistics
 // window, whose summary it prints ("figure=today" lines). SIGTERM ends it as
 // it ends the program.
@@ -8,11 +9,12 @@
 #include "app/MainDlg.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionEnd.h"
-#include "presentation/ExercisesDlg.h"
+#include "presentation/ExerciseProcess.h"
 #include "util/VYUtil.h"
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -32,12 +34,15 @@ int main(int argc, char* argv[])
   TMainDlg* Main = nullptr;
   DefaultMainDlgHooks().ShowExerciseWindow = [&](TExercise* E, TSettings& S, TExerciseList* Sound,
                                                  const TGetExerciseEvent& Next) {
-    const TStatsClose How = ShowExercisesDlg(E, S, Sound, Next);
+    const TStatsClose How = RunExerciseWindow(E, S, Sound, Next);
     QTimer::singleShot(200, [&] {
       Main->acStatisticsExecute();
       QWidget* Window = Main->StatisticsWindow();
       if (!Window)
         return;
+      // The figures are read without blocking the window: wait for them.
+      if (!QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000))
+        std::fprintf(stderr, "the statistics window is still reading\n");
       for (auto* T : Window->findChildren<QTableWidget*>())
         if (T->accessibleName() == QStringLiteral("Übersicht"))
           for (int Row = 0; Row < T->rowCount(); ++Row)
@@ -48,6 +53,8 @@ int main(int argc, char* argv[])
     });
     return How;
   };
+  // As in the program: the page's process is started while the prompter asks.
+  DefaultMainDlgHooks().PrepareExerciseWindow = PrepareExerciseWindow;
   {
     TMainDlg Dlg;
     Main = &Dlg;

@@ -219,6 +219,22 @@ TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
   EXPECT_TRUE(D.lIdleUnknown->isHidden());
 }
 
+TEST_F(MainDlgTest, TheTimerPageTellsWhenFullScreenIsNotRecognised)
+{
+  TMainDlg& D = Create();
+  D.SetFullScreenSourceKnown(false);
+  EXPECT_FALSE(D.lIdleUnknown->isHidden());
+  EXPECT_EQ(D.lIdleUnknown->text(),
+            QStringLiteral("Vollbild anderer Programme wird auf diesem Desktop nicht erkannt."));
+  D.SetIdleSourceKnown(false);
+  EXPECT_EQ(D.lIdleUnknown->text(),
+            QStringLiteral("Abwesenheit und Vollbild werden auf diesem Desktop nicht erkannt."));
+  D.SetFullScreenSourceKnown(true);
+  EXPECT_EQ(D.lIdleUnknown->text(), QStringLiteral("Abwesenheit wird auf diesem Desktop nicht erkannt."));
+  D.SetIdleSourceKnown(true);
+  EXPECT_TRUE(D.lIdleUnknown->isHidden());
+}
+
 TEST_F(MainDlgTest, TimerStatesFollowChecksAndTheActiveBox)
 {
   TMainDlg& D = Create();
@@ -315,6 +331,14 @@ TEST_F(MainDlgTest, StartingAtLoginWritesTheUsersOwnEntry)
   EXPECT_TRUE(D.cbAutostart->isChecked());
   EXPECT_TRUE(TTempDir::Read(Entry).contains("Exec=")) << "the user's own entry";
   D.cbAutostart->click();
+  EXPECT_FALSE(QFile::exists(Entry));
+  // Toggled as assistive tools do it, through the accessibility interface.
+  QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(D.cbAutostart);
+  ASSERT_TRUE(Box && Box->actionInterface());
+  Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(D.cbAutostart->isChecked());
+  EXPECT_TRUE(QFile::exists(Entry)) << "the state change writes the entry, not only a click";
+  Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_FALSE(QFile::exists(Entry));
 
   // a folder that can't be written: a message, and the box tells the truth

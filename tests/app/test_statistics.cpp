@@ -14,9 +14,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 QByteArray Descriptor(const QString& Title)
@@ -112,6 +116,7 @@ TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
   QWidget* Window = Dlg->StatisticsWindow();
   ASSERT_NE(Window, nullptr);
   EXPECT_TRUE(Window->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000));
   EXPECT_EQ(Window->windowTitle(), QStringLiteral("Statistik - Movanto"));
   // The window's summary, read as a screen reader would: figure and today's number.
   QTableWidget* Summary = nullptr;
@@ -168,4 +173,54 @@ TEST_F(StatisticsTest, CorruptFileIsPutAsideAndTheProgramGoesOn)
   EXPECT_TRUE(Notices[0].contains(QStringLiteral("beiseitegelegt"))) << Notices[0].toStdString();
   EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("Statistik.sqlite.defekt-*")}).size(), 1);
   EXPECT_EQ(Dlg->Stats().Days(Clock.Now().date(), Clock.Now().date()).value(0).Offered, 2);
+}
+
+namespace {
+// The texts of the window's visible labels.
+QString VisibleLabels(QWidget* Window)
+{
+  QStringList Texts;
+  for (QLabel* L : Window->findChildren<QLabel*>())
+    if (L->isVisibleTo(Window) && !L->text().isEmpty())
+      Texts << L->text();
+  return Texts.join(QLatin1Char('|'));
+}
+}
+
+// Another program holds the file: the window opens at once, says that it
+// is reading, and then why it can't show figures, rather than zeros.
+TEST_F(StatisticsTest, ALockedFileGivesANoticeNotZerosAndTheWindowDoesNotWait)
+{
+  Create();
+  OneBreak();
+  Dlg.reset();  // the figures are in the file, and the program is gone
+  const QString File = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite");
+  {
+    // Another program holds the file for itself alone, readers too.
+    QSqlDatabase Other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    Other.setDatabaseName(File);
+    ASSERT_TRUE(Other.open());
+    QSqlQuery Lock(Other);
+    ASSERT_TRUE(Lock.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+    ASSERT_TRUE(Lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(Lock.exec(QStringLiteral("DELETE FROM event WHERE 0")));
+    Create();
+    Dlg->acStatisticsExecute();
+    QWidget* Window = Dlg->StatisticsWindow();
+    ASSERT_NE(Window, nullptr);
+    EXPECT_TRUE(VisibleLabels(Window).contains(QStringLiteral("wird geladen"))) << VisibleLabels(Window).toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return VisibleLabels(Window).contains(QStringLiteral("anderen Programm")); }, 15000))
+        << VisibleLabels(Window).toStdString();
+    QTableWidget* Summary = nullptr;
+    for (auto* T : Window->findChildren<QTableWidget*>())
+      if (T->accessibleName() == QStringLiteral("Übersicht"))
+        Summary = T;
+    ASSERT_NE(Summary, nullptr);
+    EXPECT_NE(Summary->item(0, 1)->text(), QStringLiteral("0")) << "zeros shown for a file not read";
+    Lock.exec(QStringLiteral("ROLLBACK"));
+    Lock.finish();
+    Other.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }

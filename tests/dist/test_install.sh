@@ -59,11 +59,12 @@ MVT_AUTOSTART_DIR=$AUTOSTART cmake --install "$BUILD" --prefix "$PREFIX" >"$TMP/
 ok "installed into $PREFIX"
 
 for f in "$PROGDIR/movanto" "$PROGDIR/libmpegdll.so" "$PROGDIR/Data/Prompter/1.wav" "$PROGDIR/Hilfe/index.html" \
-  "$PREFIX/share/icons/hicolor/48x48/apps/movanto.png" "$PREFIX/share/icons/hicolor/256x256/apps/movanto.png" \
-  "$PREFIX/share/icons/hicolor/scalable/apps/movanto.svg" "$PREFIX/share/man/man1/movanto.1.gz" \
+  "$PREFIX"/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,256x256}/apps/movanto.png \
+  "$PREFIX/share/icons/hicolor/scalable/apps/movanto.svg" "$PREFIX/share/man/de/man1/movanto.1.gz" \
   "$PREFIX/share/doc/movanto/copyright" "$PREFIX/share/doc/movanto/changelog.gz"; do
   [ -f "$f" ] || fail "missing $f"
 done
+[ ! -e "$PREFIX/share/man/man1/movanto.1.gz" ] || fail "the German manual page is in the English folder"
 [ -x "$PROGDIR/movanto" ] || fail "program not executable"
 # Every library the build puts beside the program is installed beside it.
 for so in "$BUILD"/*.so; do

@@ -18,7 +18,7 @@ class TFakeDaemon : public QObject, protected QDBusContext {
 
 public:
   bool Refuse = false;
-  QStringList Calls;  // app|icon|summary|body|timeout|desktop entry
+  QStringList Calls;  // app|icon|summary|body|timeout|desktop entry|image path
 
 public slots:
   uint Notify(const QString& AppName, uint ReplacesId, const QString& Icon, const QString& Summary, const QString& Body,
@@ -35,7 +35,8 @@ public slots:
                          Summary,
                          Body,
                          QString::number(Timeout),
-                         Hints.value(QStringLiteral("desktop-entry")).toString()}
+                         Hints.value(QStringLiteral("desktop-entry")).toString(),
+                         Hints.value(QStringLiteral("image-path")).toString()}
                  .join(QLatin1Char('|'));
     return uint(Calls.size());
   }
@@ -70,6 +71,7 @@ TDesktopNotification Note()
   N.Title = QStringLiteral("Movanto");
   N.Text = QStringLiteral("Mit dem Hantel-Icon können Sie Movanto wieder öffnen.");
   N.IconName = QStringLiteral("dialog-information");
+  N.IconFile = QStringLiteral("/usr/share/icons/hicolor/48x48/apps/movanto.png");
   N.TimeoutMs = 60000;
   return N;
 }
@@ -84,7 +86,8 @@ TEST_F(DesktopNotification, ReachesTheDaemonWithoutTheFallback)
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Daemon.Calls.isEmpty(); }, 10000));
   EXPECT_EQ(Daemon.Calls.value(0),
             QStringLiteral("Movanto|dialog-information|Movanto|Mit dem Hantel-Icon können Sie Movanto wieder "
-                           "öffnen.|60000|example.brenholt.movanto"));
+                           "öffnen.|60000|example.brenholt.movanto|/usr/share/icons/hicolor/48x48/apps/movanto.png"))
+      << "the theme's name and the file, for daemons that don't look the name up";
   QTest::qWait(200);
   EXPECT_FALSE(FellBack);
 }

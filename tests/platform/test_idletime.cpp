@@ -27,12 +27,13 @@ class TFakeScreenSaver : public QObject, protected QDBusContext {
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
   bool Supported = false;
+  uint Answer = 4000;
 public slots:
   uint GetSessionIdleTime()
   {
     if (!Supported)
       sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), QStringLiteral("not supported"));
-    return 4000;
+    return Answer;
   }
 };
 
@@ -125,6 +126,60 @@ TEST(IdleTime, ScreenSaverServiceCountsOnlyWithARealNumber)
   EXPECT_EQ(P->Name(), QStringLiteral("org.freedesktop.ScreenSaver (D-Bus)"));
   qunsetenv("XDG_SESSION_TYPE");
   QDBusConnection::disconnectFromBus(QStringLiteral("fake-saver"));
+  ServiceThread.quit();
+  ServiceThread.wait();
+}
+
+// A screen saver service that answers, but always 0, as some desktops'
+// stand-ins do: the X server's counter, which moves, wins.
+TEST(IdleTime, AServiceThatNeverCountsLosesToTheXServersCounter)
+{
+  if (!RealX())
+    GTEST_SKIP() << "needs an X server and a session bus";
+  QThread ServiceThread;
+  ServiceThread.start();
+  TFakeScreenSaver Fake;
+  Fake.Supported = true;
+  Fake.Answer = 0;
+  Fake.moveToThread(&ServiceThread);
+  QDBusConnection Own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-saver-0"));
+  ASSERT_TRUE(Own.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+  ASSERT_TRUE(
+      Own.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &Fake, QDBusConnection::ExportAllSlots));
+  qputenv("XDG_SESSION_TYPE", "x11");
+  auto Created = CreateIdleTimeProvider();
+  ASSERT_NE(dynamic_cast<TMovingIdleTime*>(Created.get()), nullptr) << "the service is checked against the X server";
+
+  TMovingIdleTime Idle(TDBusIdleTime::FreedesktopScreenSaver(), std::make_unique<TX11IdleTime>(), 1500);
+  QStringList Told;
+  Idle.SetOnChoice([&Told](const QString& Line) { Told << Line; });
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+  EXPECT_LT(Idle.IdleMilliseconds(), 1000u);
+  EXPECT_EQ(Idle.Chosen(), nullptr);
+  QThread::msleep(800);
+  EXPECT_GE(Idle.IdleMilliseconds(), 700u) << "before the choice the larger answer counts";
+  QThread::msleep(1000);
+  EXPECT_GE(Idle.IdleMilliseconds(), 1500u);
+  ASSERT_NE(dynamic_cast<TX11IdleTime*>(Idle.Chosen()), nullptr);
+  EXPECT_EQ(Idle.Name(), QStringLiteral("X11 MIT-SCREEN-SAVER"));
+  QThread::msleep(200);
+  Idle.IdleMilliseconds();
+  EXPECT_EQ(Told, QStringList{QStringLiteral("movanto: org.freedesktop.ScreenSaver (D-Bus) zählt nicht mit, "
+                                             "Abwesenheit erkannt über X11 MIT-SCREEN-SAVER")})
+      << "told once";
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+  EXPECT_LT(Idle.IdleMilliseconds(), 1000u) << "input still ends the idle time";
+
+  // A service that counts keeps its place.
+  Fake.Answer = 4000;
+  TMovingIdleTime Counting(TDBusIdleTime::FreedesktopScreenSaver(), std::make_unique<TX11IdleTime>(), 1500);
+  Counting.SetOnChoice([](const QString&) {});
+  EXPECT_EQ(Counting.IdleMilliseconds(), 4000u);
+  EXPECT_EQ(Counting.Name(), QStringLiteral("org.freedesktop.ScreenSaver (D-Bus)"));
+  EXPECT_NE(dynamic_cast<TDBusIdleTime*>(Counting.Chosen()), nullptr);
+
+  qunsetenv("XDG_SESSION_TYPE");
+  QDBusConnection::disconnectFromBus(QStringLiteral("fake-saver-0"));
   ServiceThread.quit();
   ServiceThread.wait();
 }

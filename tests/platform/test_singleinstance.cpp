@@ -10,6 +10,7 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <functional>
 
 namespace {
 int RunProbe(const QString& Name, const QString& Key = QString(),
@@ -26,23 +27,31 @@ int RunProbe(const QString& Name, const QString& Key = QString(),
   return Probe.exitCode();
 }
 
-// Every test gets a temporary folder of its own (TMPDIR), as another
-// user's machine would have.
+// Every test gets temporary, runtime and cache folders of its own, as
+// another user's machine would have.
 class SingleInstanceTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    FOldTmp = qgetenv("TMPDIR");
+    for (const char* Name : {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+      FOld.append({Name, qgetenv(Name)});
     qputenv("TMPDIR", QFile::encodeName(Tmp.Path()));
+    QDir().mkpath(Runtime());
+    QFile::setPermissions(Runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache()));
   }
   void TearDown() override
   {
     SingleInstanceClose();
-    qputenv("TMPDIR", FOldTmp);
+    for (const auto& [Name, Value] : FOld)
+      qputenv(Name, Value);
   }
   QString Stem() const { return Tmp.Path(QStringLiteral("movanto-")) + QString::number(getuid()); }
+  QString Runtime() const { return Tmp.Path(QStringLiteral("run")); }
+  QString Cache() const { return Tmp.Path(QStringLiteral("cache")); }
   TTempDir Tmp;
-  QByteArray FOldTmp;
+  QList<QPair<const char*, QByteArray>> FOld;
 };
 
 mode_t ModeOf(const QString& Path)
@@ -83,42 +92,87 @@ TEST_F(SingleInstanceTest, OneInstancePerSettingsFileWhateverTheSession)
 {
   const QString Name = QStringLiteral("BrenholtMovantoTest3");
   const QString Ini = Tmp.Path(QStringLiteral("home/Settings.ini"));
+  const QString Folder = Runtime() + QStringLiteral("/movanto");
   ASSERT_TRUE(SingleInstanceCreate(Name, QStringLiteral("Movanto"), true, Ini));
-  EXPECT_EQ(QFileInfo(SingleInstanceLockPath(Name, Ini)).absolutePath(), Stem());
-  EXPECT_EQ(QFileInfo(SingleInstanceServerName(Name, Ini)).absolutePath(), Stem());
-  EXPECT_EQ(ModeOf(Stem()) & 0777, 0700u);
+  EXPECT_EQ(QFileInfo(SingleInstanceLockPath(Name, Ini)).absolutePath(), Folder);
+  EXPECT_EQ(QFileInfo(SingleInstanceServerName(Name, Ini)).absolutePath(), Folder);
+  EXPECT_EQ(ModeOf(Folder) & 0777, 0700u);
 
   QProcessEnvironment OtherSession = QProcessEnvironment::systemEnvironment();
-  OtherSession.insert(QStringLiteral("XDG_RUNTIME_DIR"), Tmp.Path(QStringLiteral("other-runtime")));
-  EXPECT_EQ(RunProbe(Name, Ini, OtherSession), 1);
-  OtherSession.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  OtherSession.insert(QStringLiteral("TMPDIR"), Tmp.Path(QStringLiteral("other-tmp")));
   EXPECT_EQ(RunProbe(Name, Ini, OtherSession), 1);
   EXPECT_EQ(RunProbe(Name, Tmp.Path(QStringLiteral("other/Settings.ini"))), 0) << "another settings file";
 }
 
-// A folder of that name made by someone else, or open to others, or a link
-// is passed over for a fresh one; later starts walk the same way to it.
-TEST_F(SingleInstanceTest, ForeignOrOpenFoldersArePassedOver)
+// Nothing another user can make outside the user's own folders blocks the
+// start: files in the temporary folder of every name the program once used,
+// a runtime folder that is not the user's alone, none at all, a temporary
+// folder that is missing. Without a usable runtime folder, or with one whose
+// socket path would be too long, a private folder in the user's cache takes
+// lock and socket, and a second start still finds the first.
+TEST_F(SingleInstanceTest, OtherUsersAndOddFoldersDoNotBlockTheStart)
 {
-  const QString Name = QStringLiteral("BrenholtMovantoTest4");
-  ASSERT_TRUE(QDir().mkdir(Stem()));
-  QFile::setPermissions(Stem(), QFileDevice::Permissions(0x7777));  // open to everyone
-  ASSERT_TRUE(QFile::link(Tmp.Path(), Stem() + QStringLiteral("-1")));
-  ASSERT_TRUE(QDir().mkdir(Stem() + QStringLiteral("-2")));
-  const bool Foreign = ::chown(QFile::encodeName(Stem() + QStringLiteral("-2")).constData(), getuid() + 1, -1) == 0;
-  ASSERT_TRUE(SingleInstanceCreate(Name, QStringLiteral("Movanto"), true));
-  const QString Used = QFileInfo(SingleInstanceLockPath(Name)).absolutePath();
-  EXPECT_EQ(Used, Stem() + (Foreign ? QStringLiteral("-3") : QStringLiteral("-2")));
-  EXPECT_EQ(ModeOf(Used) & 0777, 0700u);
-  EXPECT_TRUE(QDir(Stem()).isEmpty()) << "nothing of ours in the open folder";
-  EXPECT_EQ(RunProbe(Name), 1);
+  const QString Long = Tmp.Path(QStringLiteral("r")) + QString(200, QLatin1Char('x'));
+  struct {
+    const char* Rule;
+    std::function<void()> Prepare;
+    bool InCache;
+  } const Cases[] = {
+      {"another user's files in the temporary folder",
+       [this] {
+         for (int I = 0; I < 10; ++I)
+           Tmp.Write(QFileInfo(Stem() + (I ? QStringLiteral("-%1").arg(I) : QString())).fileName(), "taken");
+       },
+       false},
+      {"no temporary folder and no runtime folder",
+       [this] {
+         qputenv("TMPDIR", QFile::encodeName(Tmp.Path(QStringLiteral("missing"))));
+         qunsetenv("XDG_RUNTIME_DIR");
+       },
+       true},
+      {"a runtime folder open to others",
+       [this] { QFile::setPermissions(Runtime(), QFileDevice::Permissions(0x7755)); }, true},
+      {"a runtime folder that is a link",
+       [this] {
+         QDir().rename(Runtime(), Runtime() + QStringLiteral("-real"));
+         QFile::link(Runtime() + QStringLiteral("-real"), Runtime());
+       },
+       true},
+      {"a socket path too long for the runtime folder",
+       [&Long] {
+         QDir().mkpath(Long);
+         QFile::setPermissions(Long, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Long));
+         qputenv("TMPDIR", QFile::encodeName(Long));
+       },
+       true},
+  };
+  int N = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    TearDown();
+    SetUp();
+    C.Prepare();
+    const QString Name = QStringLiteral("BrenholtMovantoTest6-%1").arg(++N);
+    ASSERT_TRUE(SingleInstanceCreate(Name, QStringLiteral("Movanto"), true)) << SingleInstanceError().toStdString();
+    const QString Folder = (C.InCache ? Cache() : Runtime()) + QStringLiteral("/movanto");
+    EXPECT_EQ(QFileInfo(SingleInstanceLockPath(Name)).absolutePath(), Folder);
+    EXPECT_EQ(ModeOf(Folder) & 0777, 0700u);
+    QSignalSpy Restore(SingleInstanceNotifier(), &TSingleInstanceNotifier::RestoreRequested);
+    EXPECT_EQ(RunProbe(Name), 1);
+    for (int I = 0; I < 100 && Restore.isEmpty(); ++I)
+      Restore.wait(20);
+    EXPECT_EQ(Restore.size(), 1) << "the second start brought the first forward";
+    SingleInstanceClose();
+  }
 }
 
 // When no private folder can be had, the start says why.
 TEST_F(SingleInstanceTest, NoPrivateFolderIsReported)
 {
   const QString Name = QStringLiteral("BrenholtMovantoTest5");
-  qputenv("TMPDIR", QFile::encodeName(Tmp.Write(QStringLiteral("a-file"), "x")));
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(Tmp.Write(QStringLiteral("a-file"), "x")));
   EXPECT_FALSE(SingleInstanceCreate(Name, QStringLiteral("Movanto"), true));
   EXPECT_TRUE(SingleInstanceError().startsWith(QStringLiteral("Der Ordner \""))) << SingleInstanceError().toStdString();
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();

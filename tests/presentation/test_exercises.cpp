@@ -526,7 +526,50 @@ TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
     EXPECT_EQ(Dlg.Execute(), C.Reported);
     EXPECT_LT(T.elapsed(), 4000);
     EXPECT_FALSE(Dlg.isVisible());
+    EXPECT_EQ(Dlg.HowClosed(), TStatsClose::Escape) << FromView;
   }
+}
+
+TEST_F(ExercisesDlgTest, CloseButtonClosesWithoutEscape)
+{
+  auto Ex = MakeExercise(Picture(QStringLiteral("meer.png"), 640, 360), etActivePause);
+  TExercisesDlg Dlg;
+  Dlg.SetExercise(Ex.get());
+  QTimer::singleShot(0, [&] { Dlg.btnClose->Click(); });
+  QTimer::singleShot(5000, &Dlg, &QDialog::reject);  // a safety net
+  Dlg.Execute();
+  EXPECT_EQ(Dlg.HowClosed(), TStatsClose::Closed);
+}
+
+// A window that hands web pages over (they run in a process of their own)
+// closes when "Überspringen" reaches one, without creating a browser view.
+TEST_F(ExercisesDlgTest, WebPageReachedBySkipIsHandedOver)
+{
+  auto Picture1 = MakeExercise(Picture(QStringLiteral("meer.png"), 640, 360), etActivePause);
+  auto Web = MakeExercise(Page(QStringLiteral("a.htm")), etActivePause);
+  TExercisesDlg Dlg;
+  Dlg.SetHandOverWebPages(true);
+  Dlg.SetExercise(Picture1.get());
+  Dlg.OnGetNextExercise = [&](QObject*, TExerciseType, TExercise*& AExercise) { AExercise = Web.get(); };
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(Dlg.isVisible());
+    Dlg.btnNextClick();
+  });
+  QTimer::singleShot(5000, &Dlg, &QDialog::reject);  // a safety net
+  QElapsedTimer T;
+  T.start();
+  Dlg.Execute();
+  EXPECT_LT(T.elapsed(), 4000);
+  EXPECT_TRUE(Dlg.HandedOver());
+  EXPECT_EQ(Dlg.Exercise(), Web.get());
+  EXPECT_EQ(ViewsCreated, 0);
+  // Shown first, a page is not shown at all.
+  TExercisesDlg Second;
+  Second.SetHandOverWebPages(true);
+  Second.SetExercise(Web.get());
+  Second.Execute();
+  EXPECT_TRUE(Second.HandedOver());
+  EXPECT_EQ(ViewsCreated, 0);
 }
 
 // ---------------------------------------------------------------- opening through the main window's hook

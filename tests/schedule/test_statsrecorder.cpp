@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 class StatsRecorderTest : public ::testing::Test {
@@ -97,8 +98,9 @@ TEST_F(StatsRecorderTest, BreakCycleOfTheSchedulerBecomesFigures)
       S.Tick();
     }
   };
-  EXPECT_FALSE(R->Started());  // counting alone starts nothing
-  Tick(100);
+  Tick(50);
+  EXPECT_FALSE(R->Started());  // counting alone starts nothing in its first minute
+  Tick(50);
   Idle = 400;  // away: the countdown stands still
   Tick(200);
   Idle = 0;
@@ -182,6 +184,26 @@ TEST_F(StatsRecorderTest, EventsLeftAtTheEndAreWritten)
   const TStatsDay D = Today();
   EXPECT_EQ(D.Taken, 1);
   EXPECT_EQ(D.PcSeconds, 30);
+}
+
+// A program killed without a chance to save loses a minute of working time
+// at most: the counted time reaches the file every minute, events or not.
+TEST_F(StatsRecorderTest, WorkingTimeIsOnDiskWithinAMinute)
+{
+  for (int I = 0; I < 150; ++I) {
+    R->SecondCounted(false, 300);
+    Clock = Clock.addSecs(1);
+  }
+  // Read by another connection, as after a kill: no flush, no end.
+  qint64 OnDisk = 0;
+  for (int Try = 0; Try < 100 && OnDisk < 120; ++Try) {
+    TStatsStore Other(File);
+    if (QFile::exists(File))
+      OnDisk = Other.Days(Clock.date(), Clock.date()).value(0).PcSeconds;
+    if (OnDisk < 120)
+      QThread::msleep(20);
+  }
+  EXPECT_EQ(OnDisk, 120);
 }
 
 TEST_F(StatsRecorderTest, TimeAtThePcAcrossMidnight)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QBarSet>
 #include <QChartView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -140,4 +141,37 @@ TEST_F(StatisticsDlgTest, DeletingAsksFirst)
   EXPECT_TRUE(Stored.isEmpty());
   EXPECT_EQ(Summary(0, 3), QStringLiteral("0"));
   EXPECT_EQ(Dlg->SetTaken->at(29), 0);
+}
+
+// A source that answers later: the window shows that it is reading, then
+// the figures; an answer with trouble shows the reason and no figure; an
+// answer to an older request is dropped.
+TEST_F(StatisticsDlgTest, FiguresThatComeLater)
+{
+  QList<TStatisticsSource::TDaysDone> Waiting;
+  Source.DaysLater = [&Waiting](const QDate&, const QDate&, TStatisticsSource::TDaysDone Done) {
+    Waiting.append(std::move(Done));
+  };
+  Dlg = std::make_unique<TStatisticsDlg>(Source);
+  ASSERT_EQ(Waiting.size(), 1);
+  EXPECT_TRUE(Dlg->Loading());
+  EXPECT_TRUE(Dlg->lState->isVisibleTo(Dlg.get()));
+  EXPECT_EQ(Dlg->lState->text(), QStringLiteral("Statistik wird geladen…"));
+  EXPECT_FALSE(Dlg->btnExport->isEnabled());
+  Waiting[0](Stored, QString());
+  EXPECT_FALSE(Dlg->Loading());
+  EXPECT_FALSE(Dlg->lState->isVisibleTo(Dlg.get()));
+  EXPECT_EQ(Summary(0, 1), QStringLiteral("6"));
+
+  Dlg->Reload();
+  Dlg->Reload();
+  ASSERT_EQ(Waiting.size(), 3);
+  const QString Locked = QStringLiteral("Die Statistikdatei wird gerade von einem anderen Programm benutzt.");
+  Waiting[2]({}, Locked);
+  EXPECT_EQ(Dlg->lState->text(), Locked);
+  EXPECT_TRUE(Dlg->lState->isVisibleTo(Dlg.get()));
+  EXPECT_EQ(Summary(0, 1), QStringLiteral("–"));
+  EXPECT_EQ(Dlg->tblDays->rowCount(), 0);
+  Waiting[1](Stored, QString());  // the older request's answer
+  EXPECT_EQ(Summary(0, 1), QStringLiteral("–"));
 }

@@ -5,10 +5,12 @@
 #include "storage/StatsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 namespace {
 const QDate kDay(2026, 3, 10);
@@ -171,14 +173,123 @@ TEST_F(StatsStoreTest, PrunesAfterTwoYearsAndClears)
 {
   TStatsStore Store(File);
   const QDate Old = kDay.addDays(-TStatsStore::kKeepDays - 1), Kept = kDay.addDays(-TStatsStore::kKeepDays);
-  ASSERT_TRUE(Store.Write({Ev(TStatsEventKind::PrompterShown, Old), Ev(TStatsEventKind::PrompterShown, Kept)},
-                          {{Old, 60}, {Kept, 60}}));
-  ASSERT_TRUE(Store.Prune(kDay));
+  QList<TStatsEvent> Events{Ev(TStatsEventKind::PrompterShown, Old), Ev(TStatsEventKind::PrompterShown, Kept)};
+  for (int I = 0; I < 8; ++I)
+    Events.append(Ev(TStatsEventKind::PrompterShown, kDay));  // the clock agrees with the newest events
+  ASSERT_TRUE(Store.Write(Events, {{Old, 60}, {Kept, 60}}));
+  EXPECT_EQ(Store.Prune(kDay), 1);
   EXPECT_EQ(Store.Days(Old, Old)[0].Offered + Store.Days(Old, Old)[0].PcSeconds, 0);
   EXPECT_EQ(Store.Days(Kept, Kept)[0].Offered, 1);
   EXPECT_EQ(Store.Days(Kept, Kept)[0].PcSeconds, 60);
   ASSERT_TRUE(Store.Clear());
   EXPECT_EQ(Store.Days(Kept, Kept)[0].Offered, 0);
+}
+
+// A clock set years ahead must not empty the file: pruning trusts only a
+// clock that agrees with the newest events, and even then takes at most the
+// oldest tenth at once.
+TEST_F(StatsStoreTest, PruningTrustsOnlyAClockThatAgreesWithTheFile)
+{
+  // Four years of events, one a day, the newest today.
+  constexpr int kYears = 4 * 365;
+  QList<TStatsEvent> Events;
+  for (int I = 0; I < kYears; ++I)
+    Events.append(Ev(TStatsEventKind::PrompterShown, kDay.addDays(-I)));
+  const auto Count = [this] {
+    TRawDb Raw(File);
+    return Raw.Value(QStringLiteral("SELECT COUNT(*) FROM event")).toInt();
+  };
+  struct {
+    const char* Rule;
+    QDate Clock;
+    int Removed;
+  } const Cases[] = {
+      {"a clock three years ahead: nothing", kDay.addYears(3), 0},
+      {"a clock eight days ahead: nothing", kDay.addDays(TStatsStore::kClockAheadDays + 1), 0},
+      {"a clock that agrees: the oldest tenth", kDay, kYears / 10},
+      {"a clock a few days ahead: the oldest tenth", kDay.addDays(TStatsStore::kClockAheadDays), kYears / 10},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    QFile::remove(File);
+    TStatsStore Store(File);
+    ASSERT_TRUE(Store.Write(Events, {}));
+    EXPECT_EQ(Store.Prune(C.Clock), C.Removed);
+    Store.Close();
+    EXPECT_EQ(Count(), kYears - C.Removed);
+  }
+  // Run after run, the clock agreeing: never below two years.
+  QFile::remove(File);
+  TStatsStore Store(File);
+  ASSERT_TRUE(Store.Write(Events, {}));
+  for (int Run = 0; Run < 20; ++Run)
+    Store.Prune(kDay);
+  Store.Close();
+  EXPECT_EQ(Count(), TStatsStore::kKeepDays + 1);
+}
+
+// The statistics path holding something that is not our file: a link (to
+// another program's database, or dangling), a pipe, a database of another
+// program or of a newer version. Nothing there changes by a single byte, and
+// nothing is created at a link's target.
+TEST_F(StatsStoreTest, AFileThatIsNotOursIsLeftByteForByte)
+{
+  const QString Other = Dir.Path(QStringLiteral("other/places.sqlite"));
+  const QString Missing = Dir.Path(QStringLiteral("other/missing.sqlite"));
+  const auto MakeDb = [](const QString& Path, const QString& Table, int Version) {
+    TRawDb Raw(Path);
+    Raw.Exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, at INTEGER)").arg(Table));
+    Raw.Exec(QStringLiteral("INSERT INTO %1 (at) VALUES (42)").arg(Table));
+    Raw.Exec(QStringLiteral("PRAGMA user_version=%1").arg(Version));
+  };
+  struct {
+    const char* Rule;
+    std::function<void()> Make;
+    QString Watched;  // the file whose bytes must stay
+    TStatsStore::TStatus Status;
+  } const Cases[] = {
+      {"a link to another program's database",
+       [&] {
+         MakeDb(Other, QStringLiteral("places"), 7);
+         QFile::link(Other, File);
+       },
+       Other, TStatsStore::stForeign},
+      {"a dangling link", [&] { QFile::link(Missing, File); }, Missing, TStatsStore::stForeign},
+      {"a link to a statistics file",
+       [&] {
+         MakeDb(Other, QStringLiteral("event"), 2);
+         QFile::link(Other, File);
+       },
+       Other, TStatsStore::stForeign},
+      {"a pipe", [&] { ::mkfifo(QFile::encodeName(File).constData(), 0600); }, QString(), TStatsStore::stForeign},
+      {"another program's database", [&] { MakeDb(File, QStringLiteral("places"), 0); }, File, TStatsStore::stForeign},
+      {"another program's database with a version", [&] { MakeDb(File, QStringLiteral("places"), 2); }, File,
+       TStatsStore::stForeign},
+      {"a newer version's file", [&] { MakeDb(File, QStringLiteral("event"), 3); }, File, TStatsStore::stNewer},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    QDir(Dir.Path()).removeRecursively();
+    QDir().mkpath(QFileInfo(File).absolutePath());
+    QDir().mkpath(QFileInfo(Other).absolutePath());
+    C.Make();
+    const QByteArray Before = C.Watched.isEmpty() ? QByteArray() : TTempDir::Read(C.Watched);
+    const QStringList FilesBefore = QDir(QFileInfo(Other).absolutePath()).entryList(QDir::Files);
+    {
+      TStatsStore Store(File);
+      EXPECT_FALSE(Store.Open());
+      EXPECT_EQ(Store.Status(), C.Status);
+      EXPECT_TRUE(Store.Refused());
+      EXPECT_TRUE(Store.StatusText().contains(QStringLiteral("unverändert"))) << Store.StatusText().toStdString();
+      EXPECT_FALSE(Store.Write({Ev(TStatsEventKind::PrompterShown, kDay)}, {{kDay, 60}}));
+      EXPECT_EQ(Store.Prune(kDay), -1);
+    }
+    if (!C.Watched.isEmpty()) {
+      EXPECT_EQ(TTempDir::Read(C.Watched), Before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Missing));
+    EXPECT_EQ(QDir(QFileInfo(Other).absolutePath()).entryList(QDir::Files), FilesBefore);
+  }
 }
 
 TEST_F(StatsStoreTest, CorruptFileIsPutAsideAndAFreshOneStarted)

@@ -113,7 +113,7 @@ def main():
     for s in (16, 22, 24, 32, 48, 64, 128, 256):
         raster(tray_icon(), out("hantel_%d.png" % s), s, s)
     write_text(out("movanto.svg"), app_icon())
-    for s in (48, 128, 256):
+    for s in (16, 22, 24, 32, 48, 64, 128, 256):
         raster(app_icon(), out("movanto_%d.png" % s), s, s)
     for name, style, pose in (("iMrFeelGood", "mrfeelgood", {"armR": 140, "elbowR": 15}),
                               ("iEvi", "evi", {"armL": 30, "elbowL": 120, "armR": 30, "elbowR": 120}),

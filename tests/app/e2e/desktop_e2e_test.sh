@@ -127,6 +127,7 @@ main_window() { xdotool search --onlyvisible --name '^Movanto 3\.5$' | head -1; 
 main_window_shown() { window_states | grep -qx Normal; }
 main_window_in_task_bar() { window_states | grep -qxE 'Normal|Iconic'; }
 main_window_hidden() { ! main_window_in_task_bar; }
+main_window_normal() { window_states | grep -qx Normal; }
 
 step "the program starts before the panel"
 env -i "${PROG_ENV[@]}" "$PROGRAM" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
@@ -159,13 +160,16 @@ grep -q 'dialog-information' "$WORK/notifications.txt" && fail "the hint shows a
 step "the panel goes away"
 kill "$TRAYER_PID"
 wait_for 15 main_window_in_task_bar || fail "the hidden window did not come back to the task bar"
+wait_for 15 main_window_normal || fail "the window came back minimised: $(window_states)"
 
 step "stderr"
 kill -TERM "$MOVANTO"
 wait_for 30 bash -c "! kill -0 $MOVANTO" || fail "SIGTERM did not end the program"
 grep -q '^movanto: Abwesenheit erkannt über X11 MIT-SCREEN-SAVER$' "$WORK/stderr.txt" ||
   fail "the idle source is not named: $(cat "$WORK/stderr.txt")"
-Other=$(grep -v '^movanto: Abwesenheit erkannt über' "$WORK/stderr.txt")
+grep -q '^movanto: Vollbild erkannt über X11$' "$WORK/stderr.txt" ||
+  fail "the source of full screen is not named: $(cat "$WORK/stderr.txt")"
+Other=$(grep -vE '^movanto: (Abwesenheit|Vollbild) erkannt über' "$WORK/stderr.txt")
 [ -z "$Other" ] || fail "stderr is not quiet: $Other"
 
 step "StatusNotifierItem host: icon name and tooltip"
