@@ -1,3 +1,4 @@
+#include "common/Fakes.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "platform/SessionEnd.h"
@@ -123,8 +124,8 @@ TEST(SessionEnd, APrompterClosedByTheEndIsNotAnswered)
   const QString File = Dir.Path(QStringLiteral("Statistik.sqlite"));
   const QDate Day(2026, 3, 10);
   {
+    const TFakeClock Clock(QDateTime(Day, QTime(10, 0)));
     TStatsRecorder Recorder(File);
-    Recorder.Now = [Day] { return QDateTime(Day, QTime(10, 0)); };
     TSessionEndWatcher Watcher;
     QSignalSpy Ending(&Watcher, &TSessionEndWatcher::SessionEnding);
     Recorder.PrompterShown(etActivePause);

@@ -526,7 +526,7 @@ TEST_F(ExercisesDlgTest, EscapeClosesTheWindowAlsoFromTheBrowserView)
     EXPECT_EQ(Dlg.Execute(), C.Reported);
     EXPECT_LT(T.elapsed(), 4000);
     EXPECT_FALSE(Dlg.isVisible());
-    EXPECT_EQ(Dlg.HowClosed(), TStatsClose::Escape) << FromView;
+    EXPECT_EQ(Dlg.HowClosed(), C.Reported);
   }
 }
 

@@ -192,14 +192,14 @@ TEST_F(StatsRecorderTest, WorkingTimeIsOnDiskWithinAMinute)
 {
   for (int I = 0; I < 150; ++I) {
     R->SecondCounted(false, 300);
-    Clock = Clock.addSecs(1);
+    Clock.AdvanceSeconds(1);
   }
   // Read by another connection, as after a kill: no flush, no end.
   qint64 OnDisk = 0;
   for (int Try = 0; Try < 100 && OnDisk < 120; ++Try) {
     TStatsStore Other(File);
     if (QFile::exists(File))
-      OnDisk = Other.Days(Clock.date(), Clock.date()).value(0).PcSeconds;
+      OnDisk = Other.Days(Clock.Now().date(), Clock.Now().date()).value(0).PcSeconds;
     if (OnDisk < 120)
       QThread::msleep(20);
   }
