@@ -6,6 +6,7 @@ MVT_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libmpg123-dev libsndfile1-dev libxss-dev libxcb-randr0-dev qt6-webengine-dev
   libwayland-dev wayland-protocols plasma-wayland-protocols  # the compositor's idle notices
+  libpulse-dev  # calls: the sound server's recording streams
   qt6-charts-dev libqt6sql6-sqlite  # the statistics window's chart; the statistics file's SQLite driver
   mpg123  # libout123's output modules (PulseAudio, ALSA) ship with it; also the decode benchmark's reference
 )
@@ -18,6 +19,7 @@ MVT_TEST_PACKAGES=(
   sqlite3  # reads the statistics file in the end-to-end test
   iproute2  # the web channel test's own network namespace (ip)
   fonts-dejavu-core fonts-cantarell fonts-noto-core  # the desktop fonts of the window walk
+  pulseaudio pulseaudio-utils  # a private sound server and parecord as the caller
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.

@@ -13,6 +13,7 @@
 #include "controls/VYUtilWin.h"
 #include "controls/VyColorTabs.h"
 #include "controls/VyHTMLLabel.h"
+#include "platform/MediaPlayers.h"
 #include "presentation/Prompter.h"
 #include "sound/SoundChannel.h"
 #include "storage/PBPathList.h"
@@ -215,6 +216,7 @@ void TMainDlg::FormCreate()
     }
   }
   SetupStartValues();
+  SetupWorkingDay();
 
   FMascot = RandomRange(0, 2);
   for (int I = 0; I < 3; ++I)
@@ -492,6 +494,7 @@ QWidget* TMainDlg::BuildRightPanel()
   btnTogglePause->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   btnTogglePause->setDefaultAction(acTogglePause);
   Layout->addWidget(btnTogglePause, 0, Qt::AlignHCenter);
+  Layout->addWidget(BuildTimedPauseButton(Panel), 0, Qt::AlignHCenter);
   Layout->addStretch(1);
   return Panel;
 }

@@ -24,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -31,10 +32,14 @@ class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QMenu;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMediaPlayers;
+class TMicrophoneUse;
 class TPBPathList;
 class TPrompterSoundGroup;
 class TSettings;
@@ -94,6 +99,9 @@ public:
   // Whether the desktop tells the user's idle time: if not, the timer page
   // says so and the user is told once.
   void SetIdleSourceKnown(bool Known);
+  // The sound server's recording streams; nullptr or not connected: the
+  // call setting is disabled with a hint.
+  void SetMicrophoneSource(TMicrophoneUse* Source);
   // Whether the desktop tells when another program is in full screen: if
   // not, the timer page says so too.
   void SetFullScreenSourceKnown(bool Known);
@@ -204,6 +212,16 @@ private:
   void ShowConsiderateSettings();
   void ConsiderateChanged();
   QString HoldPrompterReason() const;
+  void ShowMicrophoneState();
+  // Working hours and the pause for a while (MainDlgWorkingDay.cpp).
+  QWidget* BuildWorkHoursRow(QWidget* Parent);
+  void ShowWorkHours();
+  void WorkHoursChanged();
+  QMenu* BuildTimedPauseMenu(QWidget* Parent);
+  QToolButton* BuildTimedPauseButton(QWidget* Parent);
+  void SetupWorkingDay();
+  void RestoreTimedPause();
+  void StoreTimedPause();
 
   TMainDlgHooks FHooks;
   TProgramInfo FInfo;
@@ -224,7 +242,9 @@ private:
   bool FPlaced = false;                // centred on the screen at the first showing
   bool FIdleKnown = true, FFullScreenKnown = true;
   int FMascot = 0;
-  int FCountdownPointSize = 0;  // the countdown label's own font size
+  int FCountdownPointSize = 0;                   // the countdown label's own font size
+  std::unique_ptr<TMediaPlayers> FMediaPlayers;  // made at the first exercise with music
+  TMicrophoneUse* FMicrophone = nullptr;         // connected to a sound server; not owned
 
   // ---- controls
   TExercisePage Pages[3];
@@ -272,4 +292,12 @@ private:
   QAction* acOwnExercisesSettings = nullptr;
   QAction* acStatistics = nullptr;
   QWidget* lnkStatistics = nullptr;
+  // Not during a call, other programs' music (MainDlgConsiderate.cpp)
+  QCheckBox* cbHoldForCall = nullptr;
+  QCheckBox* cbPauseOtherMusic = nullptr;
+  // Working hours (MainDlgWorkingDay.cpp)
+  QCheckBox* cbWorkHours = nullptr;
+  QComboBox* cbWorkDays = nullptr;
+  QSpinBox* seWorkFrom = nullptr;
+  QSpinBox* seWorkTo = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "controls/UpDown.h"
 #include "controls/VYUtilWin.h"
 #include "platform/DoNotDisturb.h"
+#include "platform/MicrophoneUse.h"
 #include "storage/Settings.h"
 
 #include <QCheckBox>
@@ -31,6 +32,10 @@ QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
   auto* Group = new QGroupBox(QStringLiteral("Rücksichtsvolle Pausen"), Page);
   auto* G = new QGridLayout(Group);
   cbHoldForFullScreen = new QCheckBox(QStringLiteral("Nicht stören, solange ein Programm im Vollbild läuft"), Group);
+  cbHoldForCall = new QCheckBox(QStringLiteral("Nicht stören, solange das Mikrofon benutzt wird"), Group);
+  cbHoldForCall->setObjectName(QStringLiteral("cbHoldForCall"));
+  cbPauseOtherMusic = new QCheckBox(QStringLiteral("Musik anderer Programme während der Übung anhalten"), Group);
+  cbPauseOtherMusic->setObjectName(QStringLiteral("cbPauseOtherMusic"));
   cbDimOtherScreens = new QCheckBox(QStringLiteral("Während der Übung alle Bildschirme abdunkeln"), Group);
   cbAwayBreak = new QCheckBox(QStringLiteral("Abwesenheit ab"), Group);
   auto* AwayField = new TNumberField(FSettings->Min(skAwayBreakMinutes), TSettings::Max(skAwayBreakMinutes), Group);
@@ -45,8 +50,11 @@ QWidget* TMainDlg::BuildConsiderateGroup(QWidget* Page)
   G->addWidget(cbAwayBreak, 2, 0);
   G->addWidget(AwayField, 2, 1);
   G->addWidget(lAwayBreak, 2, 2, 1, 2);
+  G->addWidget(cbHoldForCall, 3, 0, 1, 4);
+  G->addWidget(cbPauseOtherMusic, 4, 0, 1, 4);
+  G->addWidget(BuildWorkHoursRow(Group), 5, 0, 1, 4);
   G->setColumnStretch(3, 1);
-  for (QCheckBox* Box : {cbHoldForFullScreen, cbDimOtherScreens, cbAwayBreak})
+  for (QCheckBox* Box : {cbHoldForFullScreen, cbHoldForCall, cbPauseOtherMusic, cbDimOtherScreens, cbAwayBreak})
     connect(Box, &QCheckBox::clicked, this, &TMainDlg::ConsiderateChanged);
   connect(eAwayBreak, &QLineEdit::textChanged, this, &TMainDlg::ConsiderateChanged);
   TUpDown* U = udAwayBreak;
@@ -61,6 +69,11 @@ void TMainDlg::ShowConsiderateSettings()
   // record (and in the file) while the administrator's lock holds.
   cbHoldForFullScreen->setChecked(S.HoldsForFullScreen());
   cbDimOtherScreens->setChecked(S.DimsOtherScreens());
+  cbHoldForCall->setChecked(S.HoldsForCall());
+  cbPauseOtherMusic->setChecked(S.PausesOtherMusic());
+  if (S.Locked(skPauseOtherMusic))
+    Lock(cbPauseOtherMusic);
+  ShowMicrophoneState();
   cbAwayBreak->setChecked(S.AwayBreakMinutesInForce() > 0);
   UD_SetPosition(udAwayBreak, S.FixedAwayBreakMinutes > 0 ? S.FixedAwayBreakMinutes : S.AwayBreakMinutes);
   if (S.Locked(skHoldForFullScreen))
@@ -70,6 +83,7 @@ void TMainDlg::ShowConsiderateSettings()
   if (S.Locked(skAwayBreakMinutes))
     for (QWidget* W : std::initializer_list<QWidget*>{cbAwayBreak, eAwayBreak, udAwayBreak, lAwayBreak})
       Lock(W);
+  ShowWorkHours();
   ConsiderateChanged();
 }
 
@@ -80,6 +94,10 @@ void TMainDlg::ConsiderateChanged()
     S.HoldForFullScreen = cbHoldForFullScreen->isChecked();
   if (!S.Locked(skDimOtherScreens))
     S.DimOtherScreens = cbDimOtherScreens->isChecked();
+  if (!S.Locked(skPauseOtherMusic))
+    S.PauseOtherMusic = cbPauseOtherMusic->isChecked();
+  if (!S.Locked(skHoldForCall) && cbHoldForCall->isEnabled())
+    S.HoldForCall = cbHoldForCall->isChecked();
   if (!S.Locked(skAwayBreakMinutes)) {
     S.AwayCountsAsBreak = cbAwayBreak->isChecked();
     S.AwayBreakMinutes = udAwayBreak->Position();
@@ -95,4 +113,30 @@ QString TMainDlg::HoldPrompterReason() const
 {
   TDoNotDisturb* Source = DoNotDisturbSource();
   return Source && FSettings->HoldsForFullScreen() ? Source->Reason() : QString();
+}
+
+void TMainDlg::SetMicrophoneSource(TMicrophoneUse* Source)
+{
+  FMicrophone = Source && Source->Connected() ? Source : nullptr;
+  if (FMicrophone)
+    FScheduler->MicrophoneInUse = [Mic = FMicrophone] { return Mic->InUse(); };
+  else
+    FScheduler->MicrophoneInUse = nullptr;
+  ShowMicrophoneState();
+}
+
+void TMainDlg::ShowMicrophoneState()
+{
+  if (FSettings->Locked(skHoldForCall)) {
+    Lock(cbHoldForCall);
+  } else if (!FMicrophone) {
+    cbHoldForCall->setEnabled(false);
+    cbHoldForCall->setToolTip(
+        QStringLiteral("Kein Soundserver (PulseAudio oder PipeWire) gefunden: Movanto kann "
+                       "nicht erkennen, ob das Mikrofon benutzt wird."));
+  } else {
+    cbHoldForCall->setEnabled(true);
+    cbHoldForCall->setToolTip(QString());
+  }
+  cbHoldForCall->setAccessibleDescription(cbHoldForCall->toolTip());
 }

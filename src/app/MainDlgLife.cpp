@@ -22,7 +22,8 @@
 
 void TMainDlg::BuildTray()
 {
-  FTray = new TTrayIcon(this, *FScheduler, FInfo.ProductName, acStatistics, acTogglePause, acExit);
+  FTray = new TTrayIcon(this, *FScheduler, FInfo.ProductName, acStatistics, acTogglePause, BuildTimedPauseMenu(this),
+                        acExit);
   connect(FTray, &TTrayIcon::RestoreRequested, this, &TMainDlg::RestoreFromTray);
   connect(FTray, &TTrayIcon::StartRequested, this, [this](TExerciseType Kind) {
     StartRandom(Kind == etActivePause ? piActivePause : Kind == etEyeRelaxing ? piEyeRelaxing : piRedizarud);

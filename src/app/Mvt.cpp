@@ -7,6 +7,7 @@
 #include "online/OnlineDialogs.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/IdleTimeProviders.h"
+#include "platform/MicrophoneUse.h"
 #include "platform/PlatformPlugin.h"
 #include "platform/QtMessageBox.h"
 #include "platform/SessionAway.h"
@@ -160,6 +161,9 @@ int main(int argc, char* argv[])
       MainDlg.ShowTrayIcon();
       MainDlg.SetIdleSourceKnown(Idle != nullptr);
       MainDlg.SetFullScreenSourceKnown(DoNotDisturb.FullScreenKnown());
+      TMicrophoneUse Microphone;
+      Microphone.Start();
+      MainDlg.SetMicrophoneSource(&Microphone);
       MainDlg.Scheduler().Start(true);
       if (MainDlg.ShowMainForm() || !MainDlg.TrayAvailable())
         MainDlg.show();

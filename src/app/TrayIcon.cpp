@@ -19,7 +19,7 @@
 #include <QWidget>
 
 TTrayIcon::TTrayIcon(QWidget* Window, const TBreakScheduler& Scheduler, const QString& ProductName, QAction* Statistics,
-                     QAction* TogglePause, QAction* Exit)
+                     QAction* TogglePause, QMenu* TimedPause, QAction* Exit)
     : QObject(Window), FWindow(Window), FScheduler(Scheduler), FProductName(ProductName)
 {
   setObjectName(QStringLiteral("TrayIcon"));
@@ -44,6 +44,10 @@ TTrayIcon::TTrayIcon(QWidget* Window, const TBreakScheduler& Scheduler, const QS
   FMenu->addAction(Statistics);
   FMenu->addSeparator();
   FMenu->addAction(TogglePause);
+  if (TimedPause) {
+    TimedPause->setParent(FMenu, TimedPause->windowFlags());
+    FMenu->addMenu(TimedPause);
+  }
   FMenu->addSeparator();
   FMenu->addAction(Exit);
   CreateIcon();

@@ -22,10 +22,11 @@ class TTrayIcon : public QObject {
 
 public:
   // The menu: "Öffnen...", a random start of each kind, then the window's
-  // statistics, pause and exit actions. The icon is Window's; its menu is a
-  // child of Window.
+  // statistics, pause, pause-for-a-while (a submenu, taken over; may be
+  // null) and exit actions. The icon is Window's; its menu is a child of
+  // Window.
   TTrayIcon(QWidget* Window, const TBreakScheduler& Scheduler, const QString& ProductName, QAction* Statistics,
-            QAction* TogglePause, QAction* Exit);
+            QAction* TogglePause, QMenu* TimedPause, QAction* Exit);
 
   // Whether the icon sits in a notification area now (on Wayland sessions:
   // whether a StatusNotifierItem host took our own item).

@@ -4,6 +4,7 @@ target_sources(mvt_gui PRIVATE
   app/MainDlgViews.cpp
   app/MainDlgLife.cpp
   app/MainDlgConsiderate.cpp
+  app/MainDlgWorkingDay.cpp
   app/MainDlgDesktop.cpp
   app/CommandLine.h app/CommandLine.cpp
   app/MainDlgTimerPage.cpp

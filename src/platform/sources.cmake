@@ -21,6 +21,7 @@ target_sources(mvt_gui PRIVATE
   platform/DesktopNotification.h platform/DesktopNotification.cpp
   platform/IdleTimeProviders.h platform/IdleTimeProviders.cpp
   platform/DoNotDisturb.h platform/DoNotDisturb.cpp
+  platform/MediaPlayers.h platform/MediaPlayers.cpp
   platform/StatusNotifierItem.h platform/StatusNotifierItem.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
@@ -56,6 +57,11 @@ mvt_wayland_protocol(mvt_gui ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-ou
 target_sources(mvt_gui PRIVATE platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp
                                platform/WaylandFullScreen.h platform/WaylandFullScreen.cpp)
 target_link_libraries(mvt_gui PUBLIC PkgConfig::WAYLAND_CLIENT)
+
+# Calls: the sound server's recording streams (PulseAudio, or PipeWire's pulse server).
+pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
+target_sources(mvt_gui PRIVATE platform/MicrophoneUse.h platform/MicrophoneUse.cpp)
+target_link_libraries(mvt_gui PUBLIC PkgConfig::LIBPULSE)
 
 # The X connection's RandR (the primary screen) comes with Qt's own X support.
 pkg_check_modules(XCB_RANDR REQUIRED IMPORTED_TARGET xcb xcb-randr)

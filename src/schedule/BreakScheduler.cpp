@@ -41,8 +41,106 @@ void TBreakScheduler::Configure(const TSettings& Settings)
   FSettings.EyeRelaxingAfter = Settings.EyeRelaxingAfter;
   FSettings.TimerActive = Settings.TimerActive;
   FSettings.AwayBreakMinutes = Settings.AwayBreakMinutesInForce();
+  FSettings.HoldForCall = Settings.HoldsForCall();
+  FSettings.PauseOtherMusic = Settings.PausesOtherMusic();
+  SetWorkHours(Settings.WorkHoursInForce(), Settings.WorkDays, Settings.WorkFrom, Settings.WorkTo);
   if (FSettings.IntervalMinutes != Settings.ExerciseIntervall)
     SetInterval(Settings.ExerciseIntervall);
+}
+
+void TBreakScheduler::SetWorkHours(bool Only, int Days, int From, int To)
+{
+  FSettings.WorkHoursOnly = Only;
+  FSettings.WorkDays = Days;
+  FSettings.WorkFrom = From;
+  FSettings.WorkTo = To;
+}
+
+bool TBreakScheduler::InWorkingHours(const QDateTime& At) const
+{
+  if (!FSettings.WorkHoursOnly)
+    return true;
+  const int From = FSettings.WorkFrom, To = FSettings.WorkTo;
+  const int Hour = At.time().hour();
+  QDate Day = At.date();
+  if (From < To) {
+    if (Hour < From || Hour >= To)
+      return false;
+  } else if (From > To) {  // past midnight: the hours after it belong to the day before
+    if (Hour < To)
+      Day = Day.addDays(-1);
+    else if (Hour < From)
+      return false;
+  }
+  return (FSettings.WorkDays >> (Day.dayOfWeek() - 1)) & 1;
+}
+
+QDateTime TBreakScheduler::TomorrowsStart(const QDateTime& Now) const
+{
+  QDateTime Start = Now;
+  Start.setTime(QTime(0, 0));
+  Start = Start.addDays(1);
+  if (!FSettings.WorkHoursOnly || (FSettings.WorkDays & 0x7F) == 0)
+    return Start;
+  for (int Day = 0; Day < 7; ++Day) {
+    QDateTime Begin = Now;
+    Begin.setDate(Now.date().addDays(1 + Day));
+    Begin.setTime(QTime(FSettings.WorkFrom, 0));
+    if ((FSettings.WorkDays >> (Begin.date().dayOfWeek() - 1)) & 1)
+      return Begin;
+  }
+  return Start;
+}
+
+void TBreakScheduler::PauseUntil(const QDateTime& Until)
+{
+  const bool Pause = Until.isValid() && Until > Clock().Now();
+  if (!Pause && !FPausedUntil.isValid())
+    return;
+  FPausedUntil = Pause ? Until : QDateTime();
+  emit TimedPauseChanged();
+  Recheck();
+}
+
+void TBreakScheduler::Recheck()
+{
+  if (!FIsRunning)
+    return;
+  StandStill();
+  emit Ticked();
+}
+
+bool TBreakScheduler::StandStill()
+{
+  if (!FPausedUntil.isValid() && !FSettings.WorkHoursOnly && FStandStill == ssNone)
+    return false;  // the usual case: no wall time needed
+  const QDateTime Now = Clock().Now();
+  if (FPausedUntil.isValid() && Now >= FPausedUntil) {
+    FPausedUntil = QDateTime();
+    emit TimedPauseChanged();
+  }
+  TStandStill Still = ssNone;
+  if (FPausedUntil.isValid())
+    Still = ssTimedPause;
+  else if (!InWorkingHours(Now))
+    Still = ssOffHours;
+  const TStandStill Was = std::exchange(FStandStill, Still);
+  if (Still == ssNone) {
+    // At the start of the working hours the countdown starts in full.
+    if (Was == ssOffHours)
+      FSecondsToGo = FSettings.IntervalMinutes * 60;
+    return false;
+  }
+  if (Was == ssNone && FSecondsToGo <= 0 && !std::exchange(FHeldBackTold, true)) {
+    const TExerciseType Kind = DueKind();
+    if (Kind != etSound)
+      emit BreakHeldBack(Kind, Still == ssTimedPause ? QStringLiteral("Pausiert") : QStringLiteral("Feierabend"));
+  }
+  // Standing still is no absence, and no time at the PC.
+  FAwaySince.reset();
+  FAwayEnded.reset();
+  FShowsAway = false;
+  return true;
 }
 
 bool TBreakScheduler::HasTimed(TExerciseType Kind) const
@@ -156,10 +254,13 @@ void TBreakScheduler::TakeAwayAsBreak()
 
 bool TBreakScheduler::HoldsPrompter()
 {
-  if (!HoldPrompter)
+  const bool Call = FSettings.HoldForCall && MicrophoneInUse;
+  if (!HoldPrompter && !Call)
     return false;
   if (FHoldReason.isEmpty() || --FHoldRecheck <= 0) {
-    FHoldReason = HoldPrompter();
+    FHoldReason = HoldPrompter ? HoldPrompter() : QString();
+    if (FHoldReason.isEmpty() && Call && MicrophoneInUse())
+      FHoldReason = QStringLiteral("Anruf");
     FHoldRecheck = HoldRecheckSeconds;
   }
   if (FHoldReason.isEmpty())
@@ -228,6 +329,13 @@ void TBreakScheduler::Show(TExercise& Exercise)
   if (!ShowExercise)
     return;
   emit ExerciseStarted(Exercise);
+  const bool HoldMusic = FSettings.PauseOtherMusic && HoldOtherMusic && HasOwnSound && HasOwnSound(Exercise);
+  if (HoldMusic)
+    HoldOtherMusic(true);
+  const auto Release = qScopeGuard([this, HoldMusic] {
+    if (HoldMusic && HoldOtherMusic)
+      HoldOtherMusic(false);
+  });
   TStatsClose How = TStatsClose::Closed;
   const auto Ended = qScopeGuard([this, &How] { emit ExerciseEnded(How); });
   How = ShowExercise(Exercise);
@@ -269,6 +377,10 @@ void TBreakScheduler::Tick()
 {
   if (!FIsRunning)
     return;
+  if (StandStill()) {
+    emit Ticked();
+    return;
+  }
   const bool Away = FAway || UserAway();
   if (BackFromBreak(Away))
     TakeAwayAsBreak();

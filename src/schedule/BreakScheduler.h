@@ -12,7 +12,9 @@
 #include "catalogue/Exercise.h"
 #include "storage/Settings.h"
 #include "storage/StatsStore.h"
+#include "util/Clock.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -29,6 +31,15 @@ struct TSchedulerSettings {
   bool TimerActive = SettingSpec(skTimerActive).Default != 0;      // "Zeitsteuerung aktiv"
   // away at least this long counts as a break; 0: never
   int AwayBreakMinutes = SettingSpec(skAwayBreakMinutes).Default;
+  // "Nur erinnern: [Tage] von [WorkFrom] bis [WorkTo] Uhr" (see TSettings).
+  bool WorkHoursOnly = SettingSpec(skWorkHoursOnly).Default != 0;
+  int WorkDays = SettingSpec(skWorkDays).Default;
+  int WorkFrom = SettingSpec(skWorkFrom).Default;
+  int WorkTo = SettingSpec(skWorkTo).Default;
+  // "Nicht stören, solange das Mikrofon benutzt wird"
+  bool HoldForCall = SettingSpec(skHoldForCall).Default != 0;
+  // "Musik anderer Programme während der Übung anhalten"
+  bool PauseOtherMusic = SettingSpec(skPauseOtherMusic).Default != 0;
 };
 
 // How the user answered the prompter: "Jetzt", or later in SnoozeSeconds.
@@ -64,6 +75,14 @@ public:
   // HoldRecheckSeconds.
   std::function<QString()> HoldPrompter;
   static constexpr int HoldRecheckSeconds = 5;
+  // Whether a program records from a microphone (a call): the prompter
+  // waits as for full screen, with "Anruf", while HoldForCall is on.
+  std::function<bool()> MicrophoneInUse;
+  // Whether an exercise plays a sound of its own (Redizarud music); while
+  // it shows, the user's media players are held (true) and then released
+  // (false), if PauseOtherMusic is on.
+  std::function<bool(const TExercise& Exercise)> HasOwnSound;
+  std::function<void(bool Hold)> HoldOtherMusic;
 
   // ---- time away that the desktop tells besides the idle time
   // How long the prompter waits after the screen was unlocked or the
@@ -90,6 +109,30 @@ public:
   void SetEyeRelaxingAfter(int Count) { FSettings.EyeRelaxingAfter = Count; }
   void SetTimerActive(bool Active) { FSettings.TimerActive = Active; }
   void SetAwayBreakMinutes(int Minutes) { FSettings.AwayBreakMinutes = Minutes; }
+  void SetWorkHours(bool Only, int Days, int From, int To);
+  void SetHoldForCall(bool Hold) { FSettings.HoldForCall = Hold; }
+  void SetPauseOtherMusic(bool Pause) { FSettings.PauseOtherMusic = Pause; }
+
+  // ---- standing still: a pause for a while, or outside the working hours
+  // The running countdown stands still until then (the wall time of the
+  // clock); a time not in the future ends the pause. The pulse keeps going
+  // so that the pause ends by itself.
+  void PauseUntil(const QDateTime& Until);
+  void PauseFor(int Minutes) { PauseUntil(Clock().Now().addSecs(qint64(Minutes) * 60)); }
+  // "bis morgen": until the working hours of the next working day begin,
+  // else until midnight.
+  void PauseUntilTomorrow() { PauseUntil(TomorrowsStart(Clock().Now())); }
+  // "Fortsetzen".
+  void EndTimedPause() { PauseUntil(QDateTime()); }
+  // The end of the pause for a while; invalid when there is none.
+  QDateTime PausedUntil() const { return FPausedUntil; }
+  // Whether the wall time At lies in the working hours (always, when the
+  // breaks don't keep to them).
+  bool InWorkingHours(const QDateTime& At) const;
+  QDateTime TomorrowsStart(const QDateTime& Now) const;
+  enum TStandStill { ssNone, ssTimedPause, ssOffHours };
+  // Why the running countdown stands still, as of the last tick.
+  TStandStill StandsStill() const { return FIsRunning ? FStandStill : ssNone; }
 
   // ---- commands
   // The owner is ready: until then Start does nothing.
@@ -99,6 +142,9 @@ public:
   void Start(bool Start);
   // One second of the countdown; at zero the prompter and the exercise.
   void Tick();
+  // Shows at once whether the countdown stands still after a change of the
+  // working hours or the pause, without counting a second.
+  void Recheck();
   // Pause or resume by the user: false (and nothing changes) when no kind
   // has timed exercises.
   bool TogglePause();
@@ -145,6 +191,8 @@ signals:
   void PrompterWithdrawn();
   // A catalogue's rotation moved on (its deck is part of the settings).
   void RotationMoved();
+  // A pause for a while began, was ended or ran out (PausedUntil is new).
+  void TimedPauseChanged();
 
   // ---- for the statistics
   // The countdown ended and the prompter is shown, and how it was answered.
@@ -180,6 +228,9 @@ private:
   // Shows one exercise with the statistics' signals around it.
   void Show(TExercise& Exercise);
   TExerciseList* Catalogue(TExerciseType Kind) const;
+  // Sees on a tick whether the countdown stands still; a due break that
+  // was waiting is told held back.
+  bool StandStill();
 
   TSchedulerSettings FSettings;
   TCatalogues* FCatalogues = nullptr;
@@ -199,4 +250,6 @@ private:
   bool FPrompting = false;
   bool FWithdrawn = false;
   quint64 FHoldUntil = 0;  // Clock().Ms(); 0: no wait
+  QDateTime FPausedUntil;
+  TStandStill FStandStill = ssNone;
 };

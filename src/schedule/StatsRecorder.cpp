@@ -67,7 +67,7 @@ void TStatsRecorder::Watch(TBreakScheduler& Scheduler)
 {
   connect(&Scheduler, &TBreakScheduler::PrompterShown, this, &TStatsRecorder::PrompterShown);
   connect(&Scheduler, &TBreakScheduler::PrompterAnswered, this, &TStatsRecorder::PrompterAnswered);
-  connect(&Scheduler, &TBreakScheduler::BreakHeldBack, this, [this](TExerciseType Kind) { HeldBack(Kind); });
+  connect(&Scheduler, &TBreakScheduler::BreakHeldBack, this, &TStatsRecorder::HeldBack);
   connect(&Scheduler, &TBreakScheduler::ExerciseStarted, this, &TStatsRecorder::ExerciseStarted);
   connect(&Scheduler, &TBreakScheduler::ExerciseEnded, this, &TStatsRecorder::ExerciseEnded);
   connect(&Scheduler, &TBreakScheduler::SecondCounted, this,
@@ -223,12 +223,13 @@ void TStatsRecorder::AwayPeriod(TStatsAwayKind Kind, const QDateTime& Start, qin
   Add(E);
 }
 
-void TStatsRecorder::HeldBack(TExerciseType Kind)
+void TStatsRecorder::HeldBack(TExerciseType Kind, const QString& Reason)
 {
   if (!FEnabled)
     return;
   TStatsEvent E = Event(TStatsEventKind::HeldBack, ClockNow());
   E.ExKind = Kind;
+  E.ExId = Reason;  // "Vollbild", "Pausiert", "Feierabend", ...
   Add(E);
 }
 

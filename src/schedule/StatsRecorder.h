@@ -60,7 +60,7 @@ public:
   // A period away that someone else measured.
   void AwayPeriod(TStatsAwayKind Kind, const QDateTime& Start, qint64 Seconds);
   // A due break that was held back (full screen, do not disturb).
-  void HeldBack(TExerciseType Kind);
+  void HeldBack(TExerciseType Kind, const QString& Reason);
 
   // ---- the file
   // Hands everything pending to the worker; with Wait until it is written

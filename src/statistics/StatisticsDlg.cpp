@@ -34,6 +34,18 @@ struct TFigure {
 
 QString Num(int Value) { return QString::number(Value); }
 
+// "3 (Anruf 2, Vollbild 1)"; "0" when none was held back.
+QString HeldBackText(const TStatsDay& D)
+{
+  int Sum = 0;
+  QStringList Parts;
+  for (auto It = D.HeldBack.cbegin(); It != D.HeldBack.cend(); ++It) {
+    Sum += It.value();
+    Parts << QStringLiteral("%1 %2").arg(It.key().isEmpty() ? QStringLiteral("sonstige") : It.key()).arg(It.value());
+  }
+  return Parts.isEmpty() ? Num(0) : QStringLiteral("%1 (%2)").arg(Sum).arg(Parts.join(QStringLiteral(", ")));
+}
+
 const QList<TFigure>& Figures()
 {
   static const QList<TFigure> List = {
@@ -47,6 +59,7 @@ const QList<TFigure>& Figures()
       {"Fitnesstipps", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::FitnessTip)); }},
       {"Natürliche Pausen", [](const TStatsDay& D) { return Num(D.NaturalBreaks); }},
       {"Zeit am PC", [](const TStatsDay& D) { return TStatisticsDlg::DurationText(D.PcSeconds); }},
+      {"Zurückgehaltene Pausen", HeldBackText},
   };
   return List;
 }

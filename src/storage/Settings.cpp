@@ -72,6 +72,11 @@ const TRightSpec kRightSpecs[] = {
     Lock("FixedDimOtherScreens", &TSettings::FixedDimOtherScreens, -1, 1, SettingSpec(skDimOtherScreens).Default, 0),
     // -1: the user chooses; 0 fixes off; else the minutes, into their range.
     Lock("FixedAwayBreakMinutes", &TSettings::FixedAwayBreakMinutes, -1, kAwayMinutes.Max, kAwayMinutes.Default, 0),
+    // -1: the user chooses; 0 fixes off, 1 on.
+    Lock("FixedHoldForCall", &TSettings::FixedHoldForCall, -1, 1, SettingSpec(skHoldForCall).Default, 0),
+    Lock("FixedPauseOtherMusic", &TSettings::FixedPauseOtherMusic, -1, 1, SettingSpec(skPauseOtherMusic).Default, 0),
+    Lock("FixedWorkHours", &TSettings::FixedWorkHours, -1, 1, SettingSpec(skWorkHoursOnly).Default, 0),
+    Right("AllowTimedPause", &TSettings::AllowTimedPause),
 };
 
 const TRightSpec* FindRight(const char* Name)

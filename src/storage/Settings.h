@@ -25,6 +25,12 @@ enum TSettingKey : int {
   skDimOtherScreens,
   skAwayCountsAsBreak,
   skAwayBreakMinutes,
+  skHoldForCall,
+  skPauseOtherMusic,
+  skWorkHoursOnly,
+  skWorkDays,
+  skWorkFrom,
+  skWorkTo,
   skActivePausePathImg,
   skActivePausePathImgEnabled,
   skEyeRelaxingPathImg,
@@ -40,6 +46,7 @@ enum TSettingKey : int {
   skShowBaloonCount,
   skNoTrayInfoShown,
   skNoIdleSourceInfoShown,
+  skPausedUntil,
   skSettingCount
 };
 
@@ -93,6 +100,12 @@ public:
   qint32 FixedHoldForFullScreen = -1;
   qint32 FixedDimOtherScreens = -1;
   qint32 FixedAwayBreakMinutes = -1;
+  // -1: the user chooses whether the breaks keep to the working hours; 0
+  // fixes it off, 1 on (with the hours of the settings file).
+  qint32 FixedWorkHours = -1;
+  qint32 FixedHoldForCall = -1;  // -1: the user chooses; 0 fixes off, 1 on
+  qint32 FixedPauseOtherMusic = -1;
+  bool AllowTimedPause = true;  // "Pausieren" for a while is offered
 
   // ---- the user's settings ([Settings]); defaults from kSettingSpecs
   bool TimerActive;
@@ -106,6 +119,15 @@ public:
   bool DimOtherScreens;
   bool AwayCountsAsBreak;
   qint32 AwayBreakMinutes;
+  // "Nur erinnern: [Tage] von [WorkFrom] bis [WorkTo] Uhr"; WorkDays has bit
+  // 0 for Monday up to bit 6 for Sunday. WorkTo 24 is midnight; WorkTo below
+  // WorkFrom runs past midnight.
+  bool HoldForCall;      // "Nicht stören, solange das Mikrofon benutzt wird"
+  bool PauseOtherMusic;  // "Musik anderer Programme während der Übung anhalten"
+  bool WorkHoursOnly;
+  qint32 WorkDays;
+  qint32 WorkFrom;
+  qint32 WorkTo;
   QString ActivePausePathImg;
   bool ActivePausePathImgEnabled;
   QString EyeRelaxingPathImg;
@@ -120,6 +142,8 @@ public:
   qint32 ShowBaloonCount;  // how often the tray hint was shown, plus one
   bool NoTrayInfoShown;
   bool NoIdleSourceInfoShown;
+  // The end of a pause for a while (ISO 8601, UTC); empty: none.
+  QString PausedUntil;
 
   // The choices in force: the administrator's where locked, else the user's.
   bool HoldsForFullScreen() const
@@ -127,6 +151,9 @@ public:
     return FixedHoldForFullScreen >= 0 ? FixedHoldForFullScreen > 0 : HoldForFullScreen;
   }
   bool DimsOtherScreens() const { return FixedDimOtherScreens >= 0 ? FixedDimOtherScreens > 0 : DimOtherScreens; }
+  bool HoldsForCall() const { return FixedHoldForCall >= 0 ? FixedHoldForCall > 0 : HoldForCall; }
+  bool PausesOtherMusic() const { return FixedPauseOtherMusic >= 0 ? FixedPauseOtherMusic > 0 : PauseOtherMusic; }
+  bool WorkHoursInForce() const { return FixedWorkHours >= 0 ? FixedWorkHours > 0 : WorkHoursOnly; }
   // Minutes of absence that count as a break; 0: none does.
   qint32 AwayBreakMinutesInForce() const;
 };
@@ -164,9 +191,9 @@ constexpr TSettingSpec Int(const char* Name, qint32 TSettings::*Field, qint32 De
 {
   return {Name, TSettingType::Int, nullptr, Field, nullptr, Default, Min, Max, OutOfRange, Right, Once};
 }
-constexpr TSettingSpec Text(const char* Name, QString TSettings::*Field, const char* Right)
+constexpr TSettingSpec Text(const char* Name, QString TSettings::*Field, const char* Right, bool Once = false)
 {
-  return {Name, TSettingType::Text, nullptr, nullptr, Field, 0, 0, 0, TOutOfRange::Clamp, Right, false};
+  return {Name, TSettingType::Text, nullptr, nullptr, Field, 0, 0, 0, TOutOfRange::Clamp, Right, Once};
 }
 }
 
@@ -187,6 +214,12 @@ inline constexpr std::array<TSettingSpec, skSettingCount> kSettingSpecs = [] {
     Bool("DimOtherScreens", &T::DimOtherScreens, true, "FixedDimOtherScreens"),
     Bool("AwayCountsAsBreak", &T::AwayCountsAsBreak, true, "FixedAwayBreakMinutes"),
     Int("AwayBreakMinutes", &T::AwayBreakMinutes, 10, 5, 60, TOutOfRange::Clamp, "FixedAwayBreakMinutes"),
+    Bool("HoldForCall", &T::HoldForCall, true, "FixedHoldForCall"),
+    Bool("PauseOtherMusic", &T::PauseOtherMusic, true, "FixedPauseOtherMusic"),
+    Bool("WorkHoursOnly", &T::WorkHoursOnly, false, "FixedWorkHours"),
+    Int("WorkDays", &T::WorkDays, 0x1F, 1, 0x7F, TOutOfRange::Default, "FixedWorkHours"),
+    Int("WorkFrom", &T::WorkFrom, 8, 0, 23, TOutOfRange::Default, "FixedWorkHours"),
+    Int("WorkTo", &T::WorkTo, 18, 1, 24, TOutOfRange::Default, "FixedWorkHours"),
     Text("ActivePausePathImg", &T::ActivePausePathImg, Own),
     Bool("ActivePausePathImgEnabled", &T::ActivePausePathImgEnabled, false, Own),
     Text("EyeRelaxingPathImg", &T::EyeRelaxingPathImg, Own),
@@ -201,6 +234,7 @@ inline constexpr std::array<TSettingSpec, skSettingCount> kSettingSpecs = [] {
     Int("ShowBaloonCount", &T::ShowBaloonCount, 1, kNoMin, kNoMax, TOutOfRange::Clamp, nullptr, true),
     Bool("NoTrayInfoShown", &T::NoTrayInfoShown, false, nullptr, true),
     Bool("NoIdleSourceInfoShown", &T::NoIdleSourceInfoShown, false, nullptr, true),
+    Text("PausedUntil", &T::PausedUntil, "AllowTimedPause", true),
   }};
 }();
 // clang-format on

@@ -438,6 +438,22 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
     D.NaturalBreaks = Query.value(Column++).toInt();
     D.AwaySeconds = Query.value(Column).toLongLong();
   }
+  QSqlQuery Held(QSqlDatabase::database(FConnection, false));
+  Held.prepare(QStringLiteral("SELECT day, ex_id, COUNT(*) FROM event WHERE kind = %1 AND day BETWEEN ? AND ? "
+                              "GROUP BY day, ex_id")
+                   .arg(int(TStatsEventKind::HeldBack)));
+  Held.bindValue(0, DayNumber(First));
+  Held.bindValue(1, DayNumber(Last));
+  if (!Held.exec()) {
+    Failed(Held.lastError());
+    GiveUp();
+    return Result;
+  }
+  while (Held.next()) {
+    const auto It = Index.constFind(Held.value(0).toInt());
+    if (It != Index.constEnd())
+      Result[*It].HeldBack[Held.value(1).toString()] += Held.value(2).toInt();
+  }
   QSqlQuery Pc(QSqlDatabase::database(FConnection, false));
   Pc.prepare(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"));
   Pc.bindValue(0, DayNumber(First));

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 enum class TStatsEventKind : int {
@@ -18,7 +19,7 @@ enum class TStatsEventKind : int {
   ExerciseStarted = 4,  // ExKind, ExId, Timed
   ExerciseClosed = 5,   // ExKind, ExId, Timed, Value: seconds on screen, How
   Away = 6,             // At: start, Value: seconds, How: TStatsAwayKind
-  HeldBack = 7,         // a due break held back (full screen, do not disturb)
+  HeldBack = 7,         // a due break held back; ExId: why ("Vollbild", "Feierabend", ...)
 };
 
 // How an exercise left the screen.
@@ -44,6 +45,8 @@ struct TStatsEvent {
 
 // The figures of one day (or of a sum of days).
 struct TStatsDay {
+  TStatsDay() = default;
+  explicit TStatsDay(const QDate& ADay) : Day(ADay) {}
   QDate Day;
   int Offered = 0;        // prompters shown
   int Taken = 0;          // timed breaks taken (see TStatsStore::TakenRule)
@@ -52,7 +55,8 @@ struct TStatsDay {
   int ByKind[5] = {};     // exercises started, indexed by TExerciseType
   int NaturalBreaks = 0;  // away periods
   qint64 AwaySeconds = 0;
-  qint64 PcSeconds = 0;  // counted working time
+  qint64 PcSeconds = 0;         // counted working time
+  QMap<QString, int> HeldBack;  // due breaks held back, by reason ("Anruf", "Feierabend", ...)
 
   static constexpr int kTakenSeconds = 10;
   int Started(TStatsExKind Kind) const { return ByKind[int(Kind)]; }
@@ -74,6 +78,8 @@ struct TStatsDay {
     NaturalBreaks += D.NaturalBreaks;
     AwaySeconds += D.AwaySeconds;
     PcSeconds += D.PcSeconds;
+    for (auto It = D.HeldBack.cbegin(); It != D.HeldBack.cend(); ++It)
+      HeldBack[It.key()] += It.value();
     return *this;
   }
 };

@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -764,4 +765,41 @@ TEST_F(MainDlgTest, HelpOpensOneWindowOrTellsTheFileIsMissing)
   Help->trigger();
   EXPECT_EQ(D.findChildren<THelpWindow*>().size(), 1);
   EXPECT_TRUE(Window->isVisible());
+}
+
+// "Pausieren" in the tray menu and under the Pause button: the countdown and
+// the tray's hint say until when, a restart keeps the pause, "Fortsetzen"
+// ends it.
+TEST_F(MainDlgTest, APauseForAWhileFromTheTrayMenuOutlivesARestart)
+{
+  TFakeClock Clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+  WriteSettings(QStringLiteral("[Settings]\r\nExerciseIntervall=15\r\n"));
+  TMainDlg& D = Create();
+  auto* Button = D.findChild<QToolButton*>(QStringLiteral("btnTimedPause"));
+  ASSERT_TRUE(Button && Button->menu());
+  auto* Menu = Control<QMenu>(D, "popTray")->findChild<QMenu*>(QStringLiteral("mnTimedPause"));
+  ASSERT_TRUE(Menu);
+  QStringList Items;
+  for (QAction* A : Menu->actions())
+    if (!A->isSeparator())
+      Items << A->text();
+  EXPECT_EQ(Items, (QStringList{"30 Minuten", "1 Stunde", "2 Stunden", "bis morgen", "Fortsetzen"}));
+
+  Menu->findChild<QAction*>(QStringLiteral("acPause30"))->trigger();
+  EXPECT_EQ(Control<TCountdownLabel>(D, "lCountDown")->text(), QStringLiteral("pausiert bis 09:30"));
+  auto* TaskIcon = Control<QSystemTrayIcon>(D, "TaskIcon");
+  EXPECT_TRUE(TaskIcon->toolTip().endsWith(QStringLiteral("pausiert bis 09:30"))) << TaskIcon->toolTip().toStdString();
+  const int Stood = D.Scheduler().SecondsToGo();
+  Ticks(30);
+  EXPECT_EQ(D.Scheduler().SecondsToGo(), Stood);
+
+  Dlg.reset();  // the program ends and starts again
+  TMainDlg& Again = Create();
+  EXPECT_EQ(Control<TCountdownLabel>(Again, "lCountDown")->text(), QStringLiteral("pausiert bis 09:30"));
+  Control<QMenu>(Again, "popTray")->findChild<QAction*>(QStringLiteral("acPauseEnd"))->trigger();
+  EXPECT_EQ(Again.Scheduler().StandsStill(), TBreakScheduler::ssNone);
+  EXPECT_NE(Control<TCountdownLabel>(Again, "lCountDown")->text(), QStringLiteral("pausiert bis 09:30"));
+
+  Dlg.reset();
+  EXPECT_EQ(Create().Scheduler().StandsStill(), TBreakScheduler::ssNone) << "ended early: not kept";
 }

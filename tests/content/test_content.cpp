@@ -316,7 +316,8 @@ TEST(Content, HelpNamesEveryRightAndTheDescriptorFormat)
   for (const char* Key :
        {"OnlineUpdate", "Newsletter", "AllowOwnExercises", "AllowBackgroundMusic", "AllowInstructionsSound",
         "FixedInterval", "ShowMainWindowInit", "ShowRedizarud", "StartExercisesManually", "MinInterval", "Statistics",
-        "SettingsA.ini", "[Rights]", "[MvtExercise]", "Settings.ini"})
+        "FixedHoldForCall", "FixedPauseOtherMusic", "FixedWorkHours", "AllowTimedPause", "SettingsA.ini", "[Rights]",
+        "[MvtExercise]", "Settings.ini"})
     EXPECT_TRUE(Help.contains(QLatin1String(Key))) << Key;
   EXPECT_FALSE(Help.contains(QStringLiteral("http://")) || Help.contains(QStringLiteral("https://")));
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QScopeGuard>
+#include <QTimeZone>
 #include <stdexcept>
 
 namespace {
@@ -717,4 +718,284 @@ TEST_F(BreakSchedulerTest, AHeldBackBreakIsToldOncePerBreak)
   EXPECT_EQ(Prompts.size(), 1);
   EXPECT_EQ(Held.value(0), qMakePair(etActivePause, QStringLiteral("Vollbild")));
   EXPECT_EQ(Held.value(1), qMakePair(etActivePause, QStringLiteral("Nicht stören")));
+}
+
+// ---------------------------------------------------------------- working hours and pauses for a while
+// The wall time is Berlin's, whatever the machine's zone: the hours must
+// hold across midnight, weekends and both changes of daylight-saving time.
+
+namespace {
+const QTimeZone kBerlin("Europe/Berlin");
+QDateTime Berlin(int Y, int M, int D, int H, int Min = 0, int Sec = 0)
+{
+  return QDateTime(QDate(Y, M, D), QTime(H, Min, Sec), kBerlin);
+}
+constexpr int kMoFr = 0x1F, kEveryDay = 0x7F;
+}
+
+TEST_F(BreakSchedulerTest, WorkingHoursAreWallTimeOnTheChosenDays)
+{
+  struct {
+    QDateTime At;
+    int Days, From, To;
+    bool In;
+  } const Cases[] = {
+      {Berlin(2026, 3, 27, 7, 59, 59), kMoFr, 8, 18, false},  // Friday
+      {Berlin(2026, 3, 27, 8), kMoFr, 8, 18, true},
+      {Berlin(2026, 3, 27, 17, 59, 59), kMoFr, 8, 18, true},
+      {Berlin(2026, 3, 27, 18), kMoFr, 8, 18, false},
+      {Berlin(2026, 3, 28, 10), kMoFr, 8, 18, false},  // Saturday
+      {Berlin(2026, 3, 28, 10), kEveryDay, 8, 18, true},
+      {Berlin(2026, 3, 30, 8), kMoFr, 8, 18, true},          // Monday
+      {Berlin(2026, 3, 30, 23, 59), kMoFr, 0, 24, true},     // up to midnight
+      {Berlin(2026, 3, 29, 3, 30), kEveryDay, 3, 4, true},   // after the clocks went forward
+      {Berlin(2026, 10, 25, 2, 30), kEveryDay, 2, 3, true},  // the hour that comes twice
+      // past midnight: the early hours belong to the day before
+      {Berlin(2026, 3, 28, 23), kMoFr, 22, 6, false},  // Saturday night
+      {Berlin(2026, 3, 28, 2), kMoFr, 22, 6, true},    // Friday's night
+      {Berlin(2026, 3, 31, 5, 59), kMoFr, 22, 6, true},
+      {Berlin(2026, 3, 31, 6), kMoFr, 22, 6, false},
+      {Berlin(2026, 3, 30, 2), kMoFr, 22, 6, false},  // Sunday's night
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.At.toString(Qt::ISODate).toStdString() + " " + std::to_string(C.From) + "-" + std::to_string(C.To));
+    S->SetWorkHours(true, C.Days, C.From, C.To);
+    EXPECT_EQ(S->InWorkingHours(C.At), C.In);
+    S->SetWorkHours(false, C.Days, C.From, C.To);
+    EXPECT_TRUE(S->InWorkingHours(C.At)) << "off: always";
+  }
+}
+
+TEST_F(BreakSchedulerTest, OutsideTheWorkingHoursTheCountdownStandsStillAndStartsInFull)
+{
+  struct {
+    const char* Name;
+    QDateTime Evening;  // a second before the end of the hours
+    int Days;
+    qint64 NightSeconds;  // from the end of the hours to their next start, as the clock runs
+  } const Cases[] = {
+      {"an ordinary night", Berlin(2026, 3, 24, 17, 59, 59), kMoFr, 14 * 3600},
+      {"the clocks go forward", Berlin(2026, 3, 28, 17, 59, 59), kEveryDay, 13 * 3600},
+      {"the clocks go back", Berlin(2026, 10, 24, 17, 59, 59), kEveryDay, 15 * 3600},
+      {"a weekend", Berlin(2026, 3, 27, 17, 59, 59), kMoFr, (14 + 48 - 1) * 3600},  // with the spring change
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Make();
+    Clock.SetNow(C.Evening);
+    S->SetWorkHours(true, C.Days, 8, 18);
+    S->Start(true);  // one second counted
+    Ticks(99);
+    EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 100);
+    EXPECT_EQ(S->StandsStill(), TBreakScheduler::ssNone);
+
+    Clock.AdvanceSeconds(1);  // 18:00
+    Ticks(1);
+    EXPECT_EQ(Shown(), QStringLiteral("Feierabend"));
+    Clock.AdvanceSeconds(C.NightSeconds - 1);
+    Ticks(1);
+    EXPECT_EQ(Shown(), QStringLiteral("Feierabend")) << Clock.Now().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 100) << "stands still";
+    EXPECT_TRUE(Prompts.isEmpty());
+
+    Clock.AdvanceSeconds(1);  // 08:00
+    Ticks(1);
+    EXPECT_EQ(Clock.Now().time(), QTime(8, 0));
+    EXPECT_EQ(S->StandsStill(), TBreakScheduler::ssNone);
+    EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1) << "starts in full";
+  }
+}
+
+TEST_F(BreakSchedulerTest, AStartOutsideTheHoursWaitsAndAChangedSettingTakesEffect)
+{
+  Clock.SetNow(Berlin(2026, 3, 28, 12));  // Saturday
+  S->SetWorkHours(true, kMoFr, 8, 18);
+  S->Start(true);
+  EXPECT_EQ(Shown(), QStringLiteral("Feierabend"));
+  EXPECT_EQ(S->State(), TBreakScheduler::ssRunning);
+  EXPECT_TRUE(S->Pulsing());
+  S->SetWorkHours(false, kMoFr, 8, 18);
+  Ticks(1);
+  EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1);
+}
+
+TEST_F(BreakSchedulerTest, APauseForAWhileEndsWhenItsTimeComes)
+{
+  struct {
+    const char* Name;
+    QDateTime Now;
+    std::function<void(TBreakScheduler&)> Pause;
+    bool WorkHours;
+    QDateTime Until;
+    QString Shown;
+  } const Cases[] = {
+      {"30 minutes", Berlin(2026, 3, 24, 14), [](auto& Sch) { Sch.PauseFor(30); }, false, Berlin(2026, 3, 24, 14, 30),
+       QStringLiteral("pausiert bis 14:30")},
+      {"2 hours", Berlin(2026, 3, 24, 23), [](auto& Sch) { Sch.PauseFor(120); }, false, Berlin(2026, 3, 25, 1),
+       QStringLiteral("pausiert bis morgen 01:00")},
+      {"an hour over the spring change", Berlin(2026, 3, 29, 1, 30), [](auto& Sch) { Sch.PauseFor(60); }, false,
+       Berlin(2026, 3, 29, 3, 30), QStringLiteral("pausiert bis 03:30")},
+      {"until tomorrow: midnight", Berlin(2026, 3, 24, 14), [](auto& Sch) { Sch.PauseUntilTomorrow(); }, false,
+       Berlin(2026, 3, 25, 0), QStringLiteral("pausiert bis morgen 00:00")},
+      {"until tomorrow: the next working day's start", Berlin(2026, 3, 27, 14),
+       [](auto& Sch) { Sch.PauseUntilTomorrow(); }, true, Berlin(2026, 3, 30, 8),
+       QStringLiteral("pausiert bis 30.03. 08:00")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Make();
+    Clock.SetNow(C.Now);
+    S->SetWorkHours(C.WorkHours, kMoFr, 8, 18);
+    int Changes = 0;
+    QObject::connect(S.get(), &TBreakScheduler::TimedPauseChanged, [&] { ++Changes; });
+    S->Start(true);
+    C.Pause(*S);
+    EXPECT_EQ(S->PausedUntil(), C.Until);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Shown(), C.Shown);
+    const int Stood = S->SecondsToGo();
+    const qint64 Left = C.Now.secsTo(C.Until);
+    Clock.AdvanceSeconds(Left - 1);
+    Ticks(1);
+    EXPECT_EQ(S->SecondsToGo(), Stood);
+    EXPECT_EQ(S->StandsStill(), TBreakScheduler::ssTimedPause);
+    Clock.AdvanceSeconds(1);
+    Ticks(1);
+    EXPECT_EQ(S->StandsStill(), TBreakScheduler::ssNone) << "resumes by itself";
+    EXPECT_EQ(S->SecondsToGo(), Stood - 1) << "where it stood";
+    EXPECT_FALSE(S->PausedUntil().isValid());
+    EXPECT_EQ(Changes, 2);
+  }
+}
+
+TEST_F(BreakSchedulerTest, APauseForAWhileEndedEarlyOrKeptAcrossARestart)
+{
+  Clock.SetNow(Berlin(2026, 3, 24, 14));
+  QList<QPair<TExerciseType, QString>> Held;
+  S->HoldPrompter = [] { return QStringLiteral("Vollbild"); };
+  QObject::connect(S.get(), &TBreakScheduler::BreakHeldBack, [&](TExerciseType Kind, const QString& Why) {
+    Held.append({Kind, Why});
+  });
+  S->Start(true);
+  RunOut();  // waits for the full screen: held back once
+  S->PauseFor(60);
+  EXPECT_EQ(Shown(), QStringLiteral("pausiert bis 15:00"));
+  EXPECT_EQ(Held.size(), 1) << "the same break";
+  S->EndTimedPause();  // "Fortsetzen"
+  EXPECT_EQ(S->StandsStill(), TBreakScheduler::ssNone);
+  EXPECT_EQ(Shown(), QStringLiteral("wartet (Vollbild)"));
+
+  // A new break, due while a pause begins, is held back by the pause.
+  S->HoldPrompter = nullptr;
+  Ticks(TBreakScheduler::HoldRecheckSeconds);
+  ASSERT_EQ(Prompts.size(), 1);
+  S->SetSecondsToGo(0);
+  S->PauseFor(30);
+  ASSERT_EQ(Held.size(), 2);
+  EXPECT_EQ(Held[1].second, QStringLiteral("Pausiert"));
+
+  // The restart: the stored end of a pause that has not run out holds, one
+  // that has does nothing.
+  const QDateTime Until = S->PausedUntil();
+  Make();
+  S->PauseUntil(Until);
+  S->Start(true);
+  EXPECT_EQ(Shown(), QStringLiteral("pausiert bis 14:30"));
+  Make();
+  S->PauseUntil(Clock.Now().addSecs(-1));
+  EXPECT_FALSE(S->PausedUntil().isValid());
+  S->Start(true);
+  EXPECT_EQ(S->SecondsToGo(), 15 * 60 - 1);
+}
+
+TEST_F(BreakSchedulerTest, ADueBreakWaitsForTheEndOfACall)
+{
+  struct {
+    const char* Name;
+    bool HoldForCall;
+    bool Recording;
+    const char* Desktop;  // HoldPrompter's reason
+    QString Shown;        // after the countdown ran out
+  } const Cases[] = {
+      {"a call", true, true, "", QStringLiteral("wartet (Anruf)")},
+      {"the setting off", false, true, "", QString()},
+      {"no recording", true, false, "", QString()},
+      {"full screen comes first", true, true, "Vollbild", QStringLiteral("wartet (Vollbild)")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Make();
+    Prompts.clear();
+    bool Recording = C.Recording;
+    QString Desktop = QString::fromLatin1(C.Desktop);
+    QStringList Held;
+    QObject::connect(S.get(), &TBreakScheduler::BreakHeldBack,
+                     [&](TExerciseType, const QString& Why) { Held.append(Why); });
+    S->HoldPrompter = [&Desktop] { return Desktop; };
+    S->MicrophoneInUse = [&Recording] { return Recording; };
+    S->SetHoldForCall(C.HoldForCall);
+    S->Start(true);
+    RunOut();
+    if (C.Shown.isEmpty()) {
+      EXPECT_EQ(Prompts.size(), 1);
+      continue;
+    }
+    Ticks(120);
+    EXPECT_EQ(Shown(), C.Shown);
+    EXPECT_TRUE(Prompts.isEmpty());
+    EXPECT_EQ(Held, QStringList{C.Shown.mid(8, C.Shown.size() - 9)});
+    Recording = false;  // the last recording ends (and the full screen)
+    Desktop.clear();
+    int Waited = 0;
+    while (Prompts.isEmpty() && Waited < 60) {
+      Clock.AdvanceSeconds(1);
+      S->Tick();
+      ++Waited;
+    }
+    EXPECT_LE(Waited, 5) << "within 5 s";
+    EXPECT_EQ(Prompts.size(), 1);
+  }
+}
+
+TEST_F(BreakSchedulerTest, OtherMusicIsHeldWhileAnExerciseWithItsOwnSoundShows)
+{
+  struct {
+    const char* Name;
+    bool Setting;
+    bool OwnSound;
+    QStringList Calls;  // what the players were told, the exercise's showing in between
+  } const Cases[] = {
+      {"own sound", true, true, {"halt", "Übung", "weiter"}},
+      {"no sound of its own", true, false, {"Übung"}},
+      {"the setting off", false, true, {"Übung"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (bool Timed : {true, false}) {
+      Make();
+      QStringList Calls;
+      S->SetPauseOtherMusic(C.Setting);
+      S->HasOwnSound = [&](const TExercise&) { return C.OwnSound; };
+      S->HoldOtherMusic = [&](bool Hold) { Calls << (Hold ? QStringLiteral("halt") : QStringLiteral("weiter")); };
+      S->ShowExercise = [&](TExercise&) {
+        Calls << QStringLiteral("Übung");
+        return TStatsClose::Closed;
+      };
+      S->Start(true);
+      if (Timed)
+        RunOut();
+      else
+        S->RunNextExercise(etActivePause);
+      EXPECT_EQ(Calls, C.Calls) << (Timed ? "timed" : "by hand");
+    }
+  }
+  // An exercise window that fails still releases the players.
+  Make();
+  QStringList Calls;
+  S->HasOwnSound = [](const TExercise&) { return true; };
+  S->HoldOtherMusic = [&](bool Hold) { Calls << (Hold ? QStringLiteral("halt") : QStringLiteral("weiter")); };
+  S->ShowExercise = [](TExercise&) -> TStatsClose { throw std::runtime_error("kaputt"); };
+  S->Start(true);
+  EXPECT_THROW(S->RunNextExercise(etActivePause), std::runtime_error);
+  EXPECT_EQ(Calls, (QStringList{"halt", "weiter"}));
 }

@@ -356,5 +356,7 @@ TEST_F(StatsRecorderTest, ABreakHeldByAFullScreenWindowIsStoredAsHeldBack)
     S.Tick();
   }
   EXPECT_EQ(Rows(TStatsEventKind::HeldBack, QStringLiteral("ex_kind")), QStringList{QStringLiteral("09:14 2")});
+  EXPECT_EQ(Rows(TStatsEventKind::HeldBack, QStringLiteral("ex_id")), QStringList{QStringLiteral("09:14 Vollbild")});
   EXPECT_EQ(Today().Offered, 0) << "no prompter while the full screen lasts";
+  EXPECT_EQ(Today().HeldBack, (QMap<QString, int>{{QStringLiteral("Vollbild"), 1}}));
 }

@@ -142,6 +142,39 @@ TEST_F(SettingsObjTest, ConsiderateBreaksAreLockedOnlyByTheirKeys)
   }
 }
 
+TEST_F(SettingsObjTest, WorkingHoursTheTimedPauseAndCallsFollowTheirRights)
+{
+  struct {
+    const char* Text;
+    bool InForce;  // the user chose working hours on
+    bool Locked;
+    bool PauseAllowed;
+  } const Cases[] = {
+      {"[Rights]\r\n", true, false, true},
+      {"[Rights]\r\nFixedWorkHours=0\r\nAllowTimedPause=0\r\nFixedHoldForCall=0\r\n"
+       "FixedPauseOtherMusic=0\r\n",
+       false, true, false},
+      {"[Rights]\r\nFixedWorkHours=1\r\n", true, true, true},
+      {"[Rights]\r\nFixedWorkHours=ja\r\n", false, true, true},  // a bad value locks at the default (off)
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    WriteRights(FUser, "SettingsA.ini", C.Text);
+    TSettings S;
+    S.LoadFromFileAdmin(FUser.Path());
+    S.WorkHoursOnly = true;
+    EXPECT_EQ(S.WorkHoursInForce(), C.InForce);
+    for (TSettingKey Key : {skWorkHoursOnly, skWorkDays, skWorkFrom, skWorkTo})
+      EXPECT_EQ(S.Locked(Key), C.Locked);
+    EXPECT_EQ(S.AllowTimedPause, C.PauseAllowed);
+    EXPECT_EQ(S.Locked(skPausedUntil), !C.PauseAllowed);
+    EXPECT_EQ(S.HoldsForCall(), S.FixedHoldForCall != 0);
+    EXPECT_EQ(S.Locked(skHoldForCall), S.FixedHoldForCall >= 0);
+    EXPECT_EQ(S.PausesOtherMusic(), S.FixedPauseOtherMusic != 0);
+    EXPECT_EQ(S.Locked(skPauseOtherMusic), S.FixedPauseOtherMusic >= 0);
+  }
+}
+
 // ---------------------------------------------------------------- the table
 
 namespace {
@@ -152,12 +185,16 @@ const char* const kSavedKeys[] = {"TimerActive",        "PrompterSound",
                                   "EyeRelaxingAfter",   "IdleTime",
                                   "HoldForFullScreen",  "DimOtherScreens",
                                   "AwayCountsAsBreak",  "AwayBreakMinutes",
+                                  "HoldForCall",        "PauseOtherMusic",
+                                  "WorkHoursOnly",      "WorkDays",
+                                  "WorkFrom",           "WorkTo",
                                   "ActivePausePathImg", "ActivePausePathImgEnabled",
                                   "EyeRelaxingPathImg", "EyeRelaxingPathImgEnabled",
                                   "RedizarudPathImg",   "RedizarudPathImgEnabled",
                                   "ExercisePathMusic",  "ExercisePathMusicEnabled",
                                   "RedizarudPathMusic", "RedizarudPathMusicEnabled"};
-const char* const kOnceKeys[] = {"ShowHealthDisclaimer", "ShowBaloonCount", "NoTrayInfoShown", "NoIdleSourceInfoShown"};
+const char* const kOnceKeys[] = {"ShowHealthDisclaimer", "ShowBaloonCount", "NoTrayInfoShown", "NoIdleSourceInfoShown",
+                                 "PausedUntil"};
 
 const QString kSection = QStringLiteral("Settings");
 
@@ -230,11 +267,23 @@ TEST_F(SettingsObjTest, NumbersOutsideTheirRangeAreClampedOrReset)
     const char* Text;
     int Expected;
   } const Cases[] = {
-      {skExerciseIntervall, "5", 15}, {skExerciseIntervall, "501", 500}, {skExerciseIntervall, "abc", 150},
-      {skEyeRelaxingAfter, "0", 1},   {skEyeRelaxingAfter, "10", 9},     {skIdleTime, "0", 1},
-      {skIdleTime, "100", 99},        {skAwayBreakMinutes, "4", 5},      {skAwayBreakMinutes, "99", 60},
-      {skPrompterSound, "4", 0},      {skPrompterSound, "-1", 0},        {skPrompterSound, "3", 3},
+      {skExerciseIntervall, "5", 15},
+      {skExerciseIntervall, "501", 500},
+      {skExerciseIntervall, "abc", 150},
+      {skEyeRelaxingAfter, "0", 1},
+      {skEyeRelaxingAfter, "10", 9},
+      {skIdleTime, "0", 1},
+      {skIdleTime, "100", 99},
+      {skAwayBreakMinutes, "4", 5},
+      {skAwayBreakMinutes, "99", 60},
+      {skPrompterSound, "4", 0},
+      {skPrompterSound, "-1", 0},
+      {skPrompterSound, "3", 3},
       {skShowBaloonCount, "7", 7},
+      {skWorkFrom, "24", 8},
+      {skWorkTo, "0", 18},
+      {skWorkDays, "0", 31},
+      {skWorkDays, "128", 31},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(SettingSpec(C.Key).Name) + "=" + C.Text);
