@@ -5,6 +5,7 @@
 // media players held during an exercise's own music. The rules are the
 // break scheduler's.
 #include "app/MainDlg.h"
+#include "app/TrayIcon.h"
 
 #include "controls/VYUtilWin.h"
 #include "platform/MediaPlayers.h"
@@ -101,7 +102,7 @@ void TMainDlg::WorkHoursChanged()
   }
   FScheduler->Configure(S);
   FScheduler->Recheck();  // "Feierabend" at once, not a second later
-  SettingsChanged = true;
+  FSettingsChanged = true;
 }
 
 QMenu* TMainDlg::BuildTimedPauseMenu(QWidget* Parent)
@@ -181,5 +182,6 @@ void TMainDlg::StoreTimedPause()
     TVyIni Ini(FIniName);
     FSettings->SaveKey(Ini, skPausedUntil);
   }
-  FLastHintUpdate = 10;  // the tray's hint with the next tick
+  if (FTray)
+    FTray->SetHint();
 }

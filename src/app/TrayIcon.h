@@ -37,6 +37,8 @@ public:
   void End();
   // The tooltip: the window's title and what the countdown shows.
   QString Hint() const;
+  // Puts the hint on the icon now (else it follows the countdown's ticks).
+  void SetHint();
   // A desktop notification from the program, with its icon; the balloon
   // where no daemon takes it.
   void TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs);
@@ -53,7 +55,6 @@ signals:
 private:
   void CreateIcon();
   void Watch();
-  void SetHint();
   void ShowCountdown();
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
