@@ -98,8 +98,8 @@ void TBreakScheduler::PauseUntil(const QDateTime& Until)
   if (!Pause && !FPausedUntil.isValid())
     return;
   FPausedUntil = Pause ? Until : QDateTime();
-  emit TimedPauseChanged();
   Recheck();
+  emit TimedPauseChanged();  // told once the countdown shows it
 }
 
 void TBreakScheduler::Recheck()
