@@ -20,6 +20,7 @@ MVT_TEST_PACKAGES=(
   iproute2  # the web channel test's own network namespace (ip)
   fonts-dejavu-core fonts-cantarell fonts-noto-core  # the desktop fonts of the window walk
   pulseaudio pulseaudio-utils  # a private sound server and parecord as the caller
+  python3-dbus python3-gi  # the stand-in tray host and media player on the session bus
 )
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.
