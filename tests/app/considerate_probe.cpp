@@ -3,13 +3,14 @@
 //       full screen; it leaves full screen once LEAVE_FILE exists
 //   considerate_probe notifyd                       a notification server on the session
 //       bus whose do-not-disturb ("Inhibited") is on
-//   considerate_probe countdown SECONDS [own]       the break scheduler with the desktop's
+//   considerate_probe countdown SECONDS [own|mic]   the break scheduler with the desktop's
 //       do-not-disturb source; prints "waiting (...)" while the prompter waits and
 //       "prompter" when it would show, then ends; "own" first shows a full-screen
-//       window of its own
+//       window of its own, "mic" also holds it while the sound server has a recording
 #include "common/Fakes.h"
 #include "controls/CountdownText.h"
 #include "platform/DoNotDisturb.h"
+#include "platform/MicrophoneUse.h"
 #include "schedule/BreakScheduler.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ int NotificationServer()
   return QApplication::exec();
 }
 
-int Countdown(int Seconds, bool OwnFullScreen)
+int Countdown(int Seconds, bool OwnFullScreen, bool Microphone)
 {
   QWidget Own;
   if (OwnFullScreen) {
@@ -83,6 +84,14 @@ int Countdown(int Seconds, bool OwnFullScreen)
   S.SetCatalogues(&Catalogues);
   S.IdleLongerThan = [](quint32) { return false; };
   S.HoldPrompter = [&Desktop] { return Desktop.Reason(); };
+  TMicrophoneUse Mic;
+  if (Microphone) {
+    if (!Mic.Start()) {
+      Say(QStringLiteral("no sound server"));
+      return 1;
+    }
+    S.MicrophoneInUse = [&Mic] { return Mic.InUse(); };
+  }
   QElapsedTimer Clock;
   S.ShowPrompter = [&](TExerciseType) {
     Say(QStringLiteral("prompter after %1 s").arg(Clock.elapsed() / 1000));
@@ -116,8 +125,9 @@ int main(int argc, char** argv)
   if (Mode == QLatin1String("notifyd"))
     return NotificationServer();
   if (Mode == QLatin1String("countdown") && argc > 2)
-    return Countdown(std::atoi(argv[2]), argc > 3 && QLatin1String(argv[3]) == QLatin1String("own"));
-  std::fprintf(stderr, "usage: %s fullscreen TITLE LEAVE_FILE | notifyd | countdown SECONDS [own]\n", argv[0]);
+    return Countdown(std::atoi(argv[2]), argc > 3 && QLatin1String(argv[3]) == QLatin1String("own"),
+                     argc > 3 && QLatin1String(argv[3]) == QLatin1String("mic"));
+  std::fprintf(stderr, "usage: %s fullscreen TITLE LEAVE_FILE | notifyd | countdown SECONDS [own|mic]\n", argv[0]);
   return 2;
 }
 

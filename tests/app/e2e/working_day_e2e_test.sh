@@ -144,7 +144,7 @@ grep -q prompter "$WORK/call.log" && fail "the prompter came during the call"
 kill "$CALL"
 wait "$CALL" 2>/dev/null
 ENDED=$(date +%s%N)
-wait_for 6 grep -q prompter "$WORK/call.log" || fail "no prompter within 5 s after the call ended"
+wait_for 5 grep -q prompter "$WORK/call.log" || fail "no prompter within 5 s after the call ended"
 echo "ok: the prompter waited for the call and came $((($(date +%s%N) - ENDED) / 1000000)) ms after it"
 wait "$COUNTDOWN" || true
 kill "$PULSE" 2>/dev/null
