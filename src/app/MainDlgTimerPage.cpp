@@ -36,7 +36,7 @@ TUpDown* TMainDlg::AddNumberRow(QGridLayout* Grid, int Row, QLineEdit*& Edit, co
 {
   QWidget* Parent = Grid->parentWidget();
   auto* Field = new TNumberField(FSettings->Min(Key), TSettings::Max(Key), Parent);
-  Field->setObjectName(QLatin1String("nf") + QLatin1String(SettingSpec(Key).Name));
+  Field->setObjectName(QLatin1String("nf") + QLatin1String(SettingRow(Key).Name));
   Edit = Field->Edit();
   TUpDown* UpDown = Field->UpDown();
   QLineEdit* E = Edit;

@@ -25,21 +25,21 @@ class QTimer;
 // The settings of the timer page that the countdown depends on.
 // The defaults are those of the settings file.
 struct TSchedulerSettings {
-  int IntervalMinutes = SettingSpec(skExerciseIntervall).Default;
-  int IdleMinutes = SettingSpec(skIdleTime).Default;               // away longer than this stops the countdown
-  int EyeRelaxingAfter = SettingSpec(skEyeRelaxingAfter).Default;  // active pauses before an eye relaxing
-  bool TimerActive = SettingSpec(skTimerActive).Default != 0;      // "Zeitsteuerung aktiv"
+  int IntervalMinutes = SettingRow(skExerciseIntervall).Default;
+  int IdleMinutes = SettingRow(skIdleTime).Default;               // away longer than this stops the countdown
+  int EyeRelaxingAfter = SettingRow(skEyeRelaxingAfter).Default;  // active pauses before an eye relaxing
+  bool TimerActive = SettingRow(skTimerActive).Default != 0;      // "Zeitsteuerung aktiv"
   // away at least this long counts as a break; 0: never
-  int AwayBreakMinutes = SettingSpec(skAwayBreakMinutes).Default;
+  int AwayBreakMinutes = SettingRow(skAwayBreakMinutes).Default;
   // "Nur erinnern: [Tage] von [WorkFrom] bis [WorkTo] Uhr" (see TSettings).
-  bool WorkHoursOnly = SettingSpec(skWorkHoursOnly).Default != 0;
-  int WorkDays = SettingSpec(skWorkDays).Default;
-  int WorkFrom = SettingSpec(skWorkFrom).Default;
-  int WorkTo = SettingSpec(skWorkTo).Default;
+  bool WorkHoursOnly = SettingRow(skWorkHoursOnly).Default != 0;
+  int WorkDays = SettingRow(skWorkDays).Default;
+  int WorkFrom = SettingRow(skWorkFrom).Default;
+  int WorkTo = SettingRow(skWorkTo).Default;
   // "Nicht stören, solange das Mikrofon benutzt wird"
-  bool HoldForCall = SettingSpec(skHoldForCall).Default != 0;
+  bool HoldForCall = SettingRow(skHoldForCall).Default != 0;
   // "Musik anderer Programme während der Übung anhalten"
-  bool PauseOtherMusic = SettingSpec(skPauseOtherMusic).Default != 0;
+  bool PauseOtherMusic = SettingRow(skPauseOtherMusic).Default != 0;
 };
 
 // How the user answered the prompter: "Jetzt", or later in SnoozeSeconds.

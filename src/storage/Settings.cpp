@@ -11,7 +11,7 @@ const QString kRights = QStringLiteral("Rights");
 const QString kSettings = QStringLiteral("Settings");
 const QString kAdminFile = QStringLiteral("SettingsA.ini");
 
-// What a right does to the settings of kSettingSpecs that name it.
+// What a right does to the settings of kSettingRows that name it.
 enum class TRightUse {
   Grants,        // a Boolean: 0 locks them
   GivesDefault,  // a Boolean: the default of the setting
@@ -23,7 +23,7 @@ enum class TRightUse {
 // number below Min is a bad value where BelowMin says so, else Min; above
 // Max it is Max. A bad value (not a whole number) reads as Bad: a lock key
 // then locks at the default of the setting it locks instead of granting it.
-struct TRightSpec {
+struct TRightRow {
   const char* Name;
   TRightUse Use;
   bool TSettings::*BoolField;
@@ -36,22 +36,22 @@ struct TRightSpec {
   qint32 LockFrom;
 };
 
-constexpr TRightSpec Right(const char* Name, bool TSettings::*Field, TRightUse Use = TRightUse::Grants)
+constexpr TRightRow Right(const char* Name, bool TSettings::*Field, TRightUse Use = TRightUse::Grants)
 {
   return {Name, Use, Field, nullptr, 1, 0, 1, TOutOfRange::Clamp, 0, 0};
 }
 
-constexpr TRightSpec Lock(const char* Name, qint32 TSettings::*Field, qint32 Missing, qint32 Max, qint32 Bad,
-                          qint32 LockFrom)
+constexpr TRightRow Lock(const char* Name, qint32 TSettings::*Field, qint32 Missing, qint32 Max, qint32 Bad,
+                         qint32 LockFrom)
 {
   return {Name, TRightUse::Fixes, nullptr, Field, Missing, 0, Max, TOutOfRange::Default, Bad, LockFrom};
 }
 
-constexpr const TSettingSpec& kInterval = SettingSpec(skExerciseIntervall);
-constexpr const TSettingSpec& kAwayMinutes = SettingSpec(skAwayBreakMinutes);
+constexpr const TSettingRow& kInterval = SettingRow(skExerciseIntervall);
+constexpr const TSettingRow& kAwayMinutes = SettingRow(skAwayBreakMinutes);
 
 // In the order of the rights table in the README.
-const TRightSpec kRightSpecs[] = {
+const TRightRow kRightRows[] = {
     Right("OnlineUpdate", &TSettings::OnlineUpdate),
     Right("Newsletter", &TSettings::Newsletter),
     Right("AllowOwnExercises", &TSettings::AllowOwnExercises),
@@ -60,36 +60,36 @@ const TRightSpec kRightSpecs[] = {
     Right("ShowRedizarud", &TSettings::ShowRedizarud),
     Right("StartExercisesManually", &TSettings::StartExercisesManually),
     {"MinInterval", TRightUse::Floor, nullptr, &TSettings::MinInterval, kInterval.Min, kInterval.Min,
-     SettingSpecs::kNoMax, TOutOfRange::Clamp, kInterval.Min, 0},
+     SettingRows::kNoMax, TOutOfRange::Clamp, kInterval.Min, 0},
     // 0: the user chooses; 1 or more: fixed (into the interval's range when used).
-    Lock("FixedInterval", &TSettings::FixedInterval, 0, SettingSpecs::kNoMax, kInterval.Default, 1),
+    Lock("FixedInterval", &TSettings::FixedInterval, 0, SettingRows::kNoMax, kInterval.Default, 1),
     Right("ShowMainWindowInit", &TSettings::ShowMainWindowInit, TRightUse::GivesDefault),
     Right("AllowAutostartChange", &TSettings::AllowAutostartChange),
     Right("Statistics", &TSettings::Statistics),
     // -1: the user chooses; 0 fixes off, 1 on.
-    Lock("FixedHoldForFullScreen", &TSettings::FixedHoldForFullScreen, -1, 1, SettingSpec(skHoldForFullScreen).Default,
+    Lock("FixedHoldForFullScreen", &TSettings::FixedHoldForFullScreen, -1, 1, SettingRow(skHoldForFullScreen).Default,
          0),
-    Lock("FixedDimOtherScreens", &TSettings::FixedDimOtherScreens, -1, 1, SettingSpec(skDimOtherScreens).Default, 0),
+    Lock("FixedDimOtherScreens", &TSettings::FixedDimOtherScreens, -1, 1, SettingRow(skDimOtherScreens).Default, 0),
     // -1: the user chooses; 0 fixes off; else the minutes, into their range.
     Lock("FixedAwayBreakMinutes", &TSettings::FixedAwayBreakMinutes, -1, kAwayMinutes.Max, kAwayMinutes.Default, 0),
     // -1: the user chooses; 0 fixes off, 1 on.
-    Lock("FixedHoldForCall", &TSettings::FixedHoldForCall, -1, 1, SettingSpec(skHoldForCall).Default, 0),
-    Lock("FixedPauseOtherMusic", &TSettings::FixedPauseOtherMusic, -1, 1, SettingSpec(skPauseOtherMusic).Default, 0),
-    Lock("FixedWorkHours", &TSettings::FixedWorkHours, -1, 1, SettingSpec(skWorkHoursOnly).Default, 0),
+    Lock("FixedHoldForCall", &TSettings::FixedHoldForCall, -1, 1, SettingRow(skHoldForCall).Default, 0),
+    Lock("FixedPauseOtherMusic", &TSettings::FixedPauseOtherMusic, -1, 1, SettingRow(skPauseOtherMusic).Default, 0),
+    Lock("FixedWorkHours", &TSettings::FixedWorkHours, -1, 1, SettingRow(skWorkHoursOnly).Default, 0),
     Right("AllowTimedPause", &TSettings::AllowTimedPause),
 };
 
-const TRightSpec* FindRight(const char* Name)
+const TRightRow* FindRight(const char* Name)
 {
   if (!Name)
     return nullptr;
-  for (const TRightSpec& R : kRightSpecs)
+  for (const TRightRow& R : kRightRows)
     if (qstrcmp(R.Name, Name) == 0)
       return &R;
   return nullptr;
 }
 
-qint32 ReadRightNumber(TCustomIniFile& Ini, const TRightSpec& R)
+qint32 ReadRightNumber(TCustomIniFile& Ini, const TRightRow& R)
 {
   const QString Text = Ini.ReadString(kRights, QLatin1String(R.Name), QString());
   if (Text.isEmpty())
@@ -105,11 +105,11 @@ qint32 ReadRightNumber(TCustomIniFile& Ini, const TRightSpec& R)
 
 TSettings::TSettings()
 {
-  for (const TSettingSpec& Spec : kSettingSpecs) {
-    switch (Spec.Type) {
-      case TSettingType::Bool: this->*Spec.BoolField = Spec.Default != 0; break;
-      case TSettingType::Int: this->*Spec.IntField = Spec.Default; break;
-      case TSettingType::Text: (this->*Spec.TextField).clear(); break;
+  for (const TSettingRow& Row : kSettingRows) {
+    switch (Row.Type) {
+      case TSettingType::Bool: this->*Row.BoolField = Row.Default != 0; break;
+      case TSettingType::Int: this->*Row.IntField = Row.Default; break;
+      case TSettingType::Text: (this->*Row.TextField).clear(); break;
     }
   }
 }
@@ -129,7 +129,7 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
   // A missing file reads as empty, which grants every right.
   TVyIni Ini(AdminFileName(SettingsPaths));
   Ini.SetSaveAtFree(false);
-  for (const TRightSpec& R : kRightSpecs) {
+  for (const TRightRow& R : kRightRows) {
     if (R.BoolField)
       this->*R.BoolField = Ini.ReadBool(kRights, QLatin1String(R.Name), R.Missing != 0);
     else
@@ -142,17 +142,17 @@ void TSettings::LoadFromFileAdmin(const QString& SettingsPaths)
 
 int TSettings::Min(TSettingKey Key) const
 {
-  const TSettingSpec& Spec = SettingSpec(Key);
+  const TSettingRow& Row = SettingRow(Key);
   if (Key == skExerciseIntervall)
-    return std::clamp(MinInterval, Spec.Min, Spec.Max);
-  return Spec.Min;
+    return std::clamp(MinInterval, Row.Min, Row.Max);
+  return Row.Min;
 }
 
-int TSettings::Max(TSettingKey Key) { return SettingSpec(Key).Max; }
+int TSettings::Max(TSettingKey Key) { return SettingRow(Key).Max; }
 
 bool TSettings::Locked(TSettingKey Key) const
 {
-  const TRightSpec* R = FindRight(SettingSpec(Key).Right);
+  const TRightRow* R = FindRight(SettingRow(Key).Right);
   if (!R)
     return false;
   switch (R->Use) {
@@ -173,37 +173,37 @@ qint32 TSettings::AwayBreakMinutesInForce() const
 
 void TSettings::LoadKey(TCustomIniFile& Ini, TSettingKey Key)
 {
-  const TSettingSpec& Spec = SettingSpec(Key);
-  const QString Name = QLatin1String(Spec.Name);
-  switch (Spec.Type) {
+  const TSettingRow& Row = SettingRow(Key);
+  const QString Name = QLatin1String(Row.Name);
+  switch (Row.Type) {
     case TSettingType::Bool: {
-      const TRightSpec* R = FindRight(Spec.Right);
-      const bool Default = R && R->Use == TRightUse::GivesDefault ? this->*R->BoolField : Spec.Default != 0;
-      this->*Spec.BoolField = Ini.ReadBool(kSettings, Name, Default);
+      const TRightRow* R = FindRight(Row.Right);
+      const bool Default = R && R->Use == TRightUse::GivesDefault ? this->*R->BoolField : Row.Default != 0;
+      this->*Row.BoolField = Ini.ReadBool(kSettings, Name, Default);
       break;
     }
     case TSettingType::Int: {
       int Value =
-          Key == skExerciseIntervall && Locked(Key) ? FixedInterval : Ini.ReadInteger(kSettings, Name, Spec.Default);
+          Key == skExerciseIntervall && Locked(Key) ? FixedInterval : Ini.ReadInteger(kSettings, Name, Row.Default);
       const int Lo = Min(Key);
       const int Hi = Max(Key);
       if (Value < Lo || Value > Hi)
-        Value = Spec.OutOfRange == TOutOfRange::Clamp ? std::clamp(Value, Lo, Hi) : Spec.Default;
-      this->*Spec.IntField = Value;
+        Value = Row.OutOfRange == TOutOfRange::Clamp ? std::clamp(Value, Lo, Hi) : Row.Default;
+      this->*Row.IntField = Value;
       break;
     }
-    case TSettingType::Text: this->*Spec.TextField = Ini.ReadString(kSettings, Name, QString()); break;
+    case TSettingType::Text: this->*Row.TextField = Ini.ReadString(kSettings, Name, QString()); break;
   }
 }
 
 void TSettings::SaveKey(TCustomIniFile& Ini, TSettingKey Key) const
 {
-  const TSettingSpec& Spec = SettingSpec(Key);
-  const QString Name = QLatin1String(Spec.Name);
-  switch (Spec.Type) {
-    case TSettingType::Bool: Ini.WriteBool(kSettings, Name, this->*Spec.BoolField); break;
-    case TSettingType::Int: Ini.WriteInteger(kSettings, Name, this->*Spec.IntField); break;
-    case TSettingType::Text: Ini.WriteString(kSettings, Name, this->*Spec.TextField); break;
+  const TSettingRow& Row = SettingRow(Key);
+  const QString Name = QLatin1String(Row.Name);
+  switch (Row.Type) {
+    case TSettingType::Bool: Ini.WriteBool(kSettings, Name, this->*Row.BoolField); break;
+    case TSettingType::Int: Ini.WriteInteger(kSettings, Name, this->*Row.IntField); break;
+    case TSettingType::Text: Ini.WriteString(kSettings, Name, this->*Row.TextField); break;
   }
 }
 
@@ -216,7 +216,7 @@ void TSettings::LoadFromIni(TCustomIniFile& Ini)
 void TSettings::SaveToIni(TCustomIniFile& Ini) const
 {
   for (int Key = 0; Key < skSettingCount; ++Key)
-    if (!kSettingSpecs[std::size_t(Key)].Once)
+    if (!kSettingRows[std::size_t(Key)].Once)
       SaveKey(Ini, TSettingKey(Key));
 }
 

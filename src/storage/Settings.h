@@ -1,7 +1,7 @@
 #pragma once
 // The user's settings (the section [Settings] of the settings file) and what
 // an administrator may lock (the section [Rights] of "SettingsA.ini"). Every
-// key of [Settings] is read and written here, from the table kSettingSpecs:
+// key of [Settings] is read and written here, from the table kSettingRows:
 // its type, default, range and the right that locks it. Windows edit a
 // TSettings and hand it back; nothing else touches those keys.
 
@@ -107,7 +107,7 @@ public:
   qint32 FixedPauseOtherMusic = -1;
   bool AllowTimedPause = true;  // "Pausieren" for a while is offered
 
-  // ---- the user's settings ([Settings]); defaults from kSettingSpecs
+  // ---- the user's settings ([Settings]); defaults from kSettingRows
   bool TimerActive;
   qint32 PrompterSound;
   bool ShowWindowAtStart;
@@ -164,7 +164,7 @@ enum class TOutOfRange { Clamp, Default };
 
 // One key of [Settings]. Right names the key of [Rights] that locks it (for
 // ShowWindowAtStart: the right that gives its default).
-struct TSettingSpec {
+struct TSettingRow {
   const char* Name;
   TSettingType Type;
   bool TSettings::*BoolField;
@@ -178,32 +178,32 @@ struct TSettingSpec {
   bool Once;  // written only by SaveKey
 };
 
-namespace SettingSpecs {
+namespace SettingRows {
 constexpr qint32 kNoMin = std::numeric_limits<qint32>::min();
 constexpr qint32 kNoMax = std::numeric_limits<qint32>::max();
-constexpr TSettingSpec Bool(const char* Name, bool TSettings::*Field, bool Default, const char* Right = nullptr,
-                            bool Once = false)
+constexpr TSettingRow Bool(const char* Name, bool TSettings::*Field, bool Default, const char* Right = nullptr,
+                           bool Once = false)
 {
   return {Name, TSettingType::Bool, Field, nullptr, nullptr, Default ? 1 : 0, 0, 1, TOutOfRange::Clamp, Right, Once};
 }
-constexpr TSettingSpec Int(const char* Name, qint32 TSettings::*Field, qint32 Default, qint32 Min, qint32 Max,
-                           TOutOfRange OutOfRange = TOutOfRange::Clamp, const char* Right = nullptr, bool Once = false)
+constexpr TSettingRow Int(const char* Name, qint32 TSettings::*Field, qint32 Default, qint32 Min, qint32 Max,
+                          TOutOfRange OutOfRange = TOutOfRange::Clamp, const char* Right = nullptr, bool Once = false)
 {
   return {Name, TSettingType::Int, nullptr, Field, nullptr, Default, Min, Max, OutOfRange, Right, Once};
 }
-constexpr TSettingSpec Text(const char* Name, QString TSettings::*Field, const char* Right, bool Once = false)
+constexpr TSettingRow Text(const char* Name, QString TSettings::*Field, const char* Right, bool Once = false)
 {
   return {Name, TSettingType::Text, nullptr, nullptr, Field, 0, 0, 0, TOutOfRange::Clamp, Right, Once};
 }
 }
 
 // clang-format off
-inline constexpr std::array<TSettingSpec, skSettingCount> kSettingSpecs = [] {
-  using namespace SettingSpecs;
+inline constexpr std::array<TSettingRow, skSettingCount> kSettingRows = [] {
+  using namespace SettingRows;
   using T = TSettings;
   const auto Own = "AllowOwnExercises";
   const auto Music = "AllowBackgroundMusic";
-  return std::array<TSettingSpec, skSettingCount>{{
+  return std::array<TSettingRow, skSettingCount>{{
     Bool("TimerActive", &T::TimerActive, true),
     Int("PrompterSound", &T::PrompterSound, 0, 0, 3, TOutOfRange::Default),
     Bool("ShowWindowAtStart", &T::ShowWindowAtStart, true, "ShowMainWindowInit"),
@@ -239,4 +239,4 @@ inline constexpr std::array<TSettingSpec, skSettingCount> kSettingSpecs = [] {
 }();
 // clang-format on
 
-constexpr const TSettingSpec& SettingSpec(TSettingKey Key) { return kSettingSpecs[std::size_t(Key)]; }
+constexpr const TSettingRow& SettingRow(TSettingKey Key) { return kSettingRows[std::size_t(Key)]; }

@@ -6,6 +6,7 @@
 #include "app/TrayIcon.h"
 #include "common/Controls.h"
 #include "common/Fakes.h"
+#include "common/PrivateHome.h"
 #include "common/ScriptedMessages.h"
 #include "common/TempDir.h"
 #include "controls/CountdownLabel.h"
@@ -61,6 +62,9 @@ protected:
                      Descriptor(QStringLiteral("Auge %1").arg(I), QStringLiteral("Augen")));
     FProgram.Write(QStringLiteral("Data/Redizarud/see.jpg"), QByteArray("not really a picture"));
     FProgram.Write(QStringLiteral("Data/Redizarud/see.ini"), Descriptor(QStringLiteral("See"), QString()));
+    // The window writes settings and statistics: both into the private home.
+    ASSERT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(PrivateHome().Path()));
+    ASSERT_TRUE(qEnvironmentVariable("XDG_DATA_HOME").startsWith(PrivateHome().Path()));
     SetAppDirForTesting(FProgram.Path());
     SetIdleTimeProvider(&Idle);
     TMainDlgHooks& H = DefaultMainDlgHooks();

@@ -46,6 +46,8 @@ protected:
     Env.insert(QStringLiteral("HOME"), FDir.Path());
     Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDir.Path());
     Env.insert(QStringLiteral("XDG_CONFIG_HOME"), FDir.Path());
+    Env.insert(QStringLiteral("XDG_DATA_HOME"), FDir.Path());
+    Env.insert(QStringLiteral("XDG_STATE_HOME"), FDir.Path());
     Env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     FServer.setProcessEnvironment(Env);
     FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);

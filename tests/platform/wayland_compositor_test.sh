@@ -153,7 +153,8 @@ if [ "$RC" -eq 0 ] && [ -n "${MVT_PROGRAM:-}" ]; then
   echo "--- the program on $KIND"
   mkdir -p "$WORK/home" "$WORK/prog-run"
   chmod 700 "$WORK/prog-run"
-  env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/prog-run" \
+  env -i PATH=/usr/bin:/bin HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+    XDG_DATA_HOME="$WORK/home/.local/share" XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/prog-run" \
     TMPDIR="$WORK" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$SOCKET" \
     "$MVT_PROGRAM" >/dev/null 2>"$WORK/program.log" &
   PROG_PID=$!

@@ -203,15 +203,15 @@ QString Stored(const TSettings& S, TSettingKey Key)
 {
   TVyIni Ini(QString(), sifUnicode);
   S.SaveKey(Ini, Key);
-  return Ini.ReadString(kSection, QLatin1String(SettingSpec(Key).Name), QStringLiteral("<none>"));
+  return Ini.ReadString(kSection, QLatin1String(SettingRow(Key).Name), QStringLiteral("<none>"));
 }
 
 // A value of the key's type other than its default (and inside its range).
-QString OtherValue(const TSettingSpec& Spec)
+QString OtherValue(const TSettingRow& Row)
 {
-  switch (Spec.Type) {
-    case TSettingType::Bool: return Spec.Default ? QStringLiteral("0") : QStringLiteral("1");
-    case TSettingType::Int: return QString::number(Spec.Default == Spec.Max ? Spec.Default - 1 : Spec.Default + 1);
+  switch (Row.Type) {
+    case TSettingType::Bool: return Row.Default ? QStringLiteral("0") : QStringLiteral("1");
+    case TSettingType::Int: return QString::number(Row.Default == Row.Max ? Row.Default - 1 : Row.Default + 1);
     case TSettingType::Text: break;
   }
   return QStringLiteral("/home/u/Ordner mit Ä");
@@ -225,9 +225,9 @@ TEST_F(SettingsObjTest, EveryKeyHasItsDefaultAndRoundTripsThroughTheFile)
   ASSERT_EQ(std::size(kSavedKeys) + std::size(kOnceKeys), std::size_t(skSettingCount));
   for (int K = 0; K < skSettingCount; ++K) {
     const auto Key = TSettingKey(K);
-    const TSettingSpec& Spec = SettingSpec(Key);
-    const QString Name = QLatin1String(Spec.Name);
-    SCOPED_TRACE(Spec.Name);
+    const TSettingRow& Row = SettingRow(Key);
+    const QString Name = QLatin1String(Row.Name);
+    SCOPED_TRACE(Row.Name);
     EXPECT_EQ(Name, QString::fromLatin1(K < int(std::size(kSavedKeys)) ? kSavedKeys[K]
                                                                        : kOnceKeys[K - std::size(kSavedKeys)]));
 
@@ -235,19 +235,19 @@ TEST_F(SettingsObjTest, EveryKeyHasItsDefaultAndRoundTripsThroughTheFile)
     TVyIni Empty(QString(), sifUnicode);
     TSettings S = Rights;
     S.LoadFromIni(Empty);
-    const QString Default = Spec.Type == TSettingType::Text ? QString() : QString::number(Spec.Default);
+    const QString Default = Row.Type == TSettingType::Text ? QString() : QString::number(Row.Default);
     EXPECT_EQ(Stored(S, Key), Default);
     EXPECT_EQ(Stored(TSettings(), Key), Default);
 
     // Another value goes to the file and comes back.
     TVyIni File(QString(), sifUnicode);
-    File.WriteString(kSection, Name, OtherValue(Spec));
+    File.WriteString(kSection, Name, OtherValue(Row));
     S.LoadFromIni(File);
-    EXPECT_EQ(Stored(S, Key), OtherValue(Spec));
+    EXPECT_EQ(Stored(S, Key), OtherValue(Row));
     TVyIni Out(QString(), sifUnicode);
     S.SaveToIni(Out);
     EXPECT_EQ(Out.ReadString(kSection, Name, QStringLiteral("<none>")),
-              Spec.Once ? QStringLiteral("<none>") : OtherValue(Spec));  // once-only keys only by SaveKey
+              Row.Once ? QStringLiteral("<none>") : OtherValue(Row));  // once-only keys only by SaveKey
   }
   // SaveToIni writes the keys in the file's order, and only those.
   TVyIni Out(QString(), sifUnicode);
@@ -286,9 +286,9 @@ TEST_F(SettingsObjTest, NumbersOutsideTheirRangeAreClampedOrReset)
       {skWorkDays, "128", 31},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(std::string(SettingSpec(C.Key).Name) + "=" + C.Text);
+    SCOPED_TRACE(std::string(SettingRow(C.Key).Name) + "=" + C.Text);
     TVyIni File(QString(), sifUnicode);
-    File.WriteString(kSection, QLatin1String(SettingSpec(C.Key).Name), QLatin1String(C.Text));
+    File.WriteString(kSection, QLatin1String(SettingRow(C.Key).Name), QLatin1String(C.Text));
     TSettings S;
     S.LoadFromIni(File);
     EXPECT_EQ(Stored(S, C.Key), QString::number(C.Expected));
