@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <functional>
 
 namespace {
 QAtomicInt ConnectionCount;
@@ -413,61 +414,47 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
     Sums << QStringLiteral("SUM(%1 AND ex_kind = %2)").arg(Is(TStatsEventKind::ExerciseStarted)).arg(int(Kind));
   Sums << QStringLiteral("SUM(%1)").arg(Is(TStatsEventKind::Away))
        << QStringLiteral("SUM(CASE WHEN %1 THEN value ELSE 0 END)").arg(Is(TStatsEventKind::Away));
-  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
-  Query.prepare(QStringLiteral("SELECT day, %1 FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
-                    .arg(Sums.join(QStringLiteral(", "))));
-  Query.bindValue(0, DayNumber(First));
-  Query.bindValue(1, DayNumber(Last));
-  if (!Query.exec()) {
-    Failed(Query.lastError());
-    GiveUp();
-    return Result;
-  }
-  while (Query.next()) {
-    const auto It = Index.constFind(Query.value(0).toInt());
-    if (It == Index.constEnd())
-      continue;
-    TStatsDay& D = Result[*It];
-    D.Offered = Query.value(1).toInt();
-    D.Snoozed = Query.value(2).toInt();
-    D.Taken = Query.value(3).toInt();
-    D.Skipped = Query.value(4).toInt();
-    int Column = 5;
-    for (TStatsExKind Kind : kStatsExKinds)
-      D.ByKind[int(Kind)] = Query.value(Column++).toInt();
-    D.NaturalBreaks = Query.value(Column++).toInt();
-    D.AwaySeconds = Query.value(Column).toLongLong();
-  }
-  QSqlQuery Held(QSqlDatabase::database(FConnection, false));
-  Held.prepare(QStringLiteral("SELECT day, ex_id, COUNT(*) FROM event WHERE kind = %1 AND day BETWEEN ? AND ? "
-                              "GROUP BY day, ex_id")
-                   .arg(int(TStatsEventKind::HeldBack)));
-  Held.bindValue(0, DayNumber(First));
-  Held.bindValue(1, DayNumber(Last));
-  if (!Held.exec()) {
-    Failed(Held.lastError());
-    GiveUp();
-    return Result;
-  }
-  while (Held.next()) {
-    const auto It = Index.constFind(Held.value(0).toInt());
-    if (It != Index.constEnd())
-      Result[*It].HeldBack[Held.value(1).toString()] += Held.value(2).toInt();
-  }
-  QSqlQuery Pc(QSqlDatabase::database(FConnection, false));
-  Pc.prepare(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"));
-  Pc.bindValue(0, DayNumber(First));
-  Pc.bindValue(1, DayNumber(Last));
-  if (!Pc.exec()) {
-    Failed(Pc.lastError());
-    GiveUp();
-    return Result;
-  }
-  while (Pc.next()) {
-    const auto It = Index.constFind(Pc.value(0).toInt());
-    if (It != Index.constEnd())
-      Result[*It].PcSeconds = Pc.value(1).toLongLong();
-  }
+  // Runs a query over the days First to Last (its two parameters) and hands
+  // each row to Row with the day it belongs to; false when it failed.
+  auto PerDay = [&](const QString& Sql, const std::function<void(TStatsDay&, const QSqlQuery&)>& Row) {
+    QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+    Query.prepare(Sql);
+    Query.bindValue(0, DayNumber(First));
+    Query.bindValue(1, DayNumber(Last));
+    if (!Query.exec()) {
+      Failed(Query.lastError());
+      GiveUp();
+      return false;
+    }
+    while (Query.next()) {
+      const auto It = Index.constFind(Query.value(0).toInt());
+      if (It != Index.constEnd())
+        Row(Result[*It], Query);
+    }
+    return true;
+  };
+  // After a failed query the others are not asked.
+  if (PerDay(QStringLiteral("SELECT day, %1 FROM event WHERE day BETWEEN ? AND ? GROUP BY day")
+                 .arg(Sums.join(QStringLiteral(", "))),
+             [](TStatsDay& D, const QSqlQuery& Query) {
+               D.Offered = Query.value(1).toInt();
+               D.Snoozed = Query.value(2).toInt();
+               D.Taken = Query.value(3).toInt();
+               D.Skipped = Query.value(4).toInt();
+               int Column = 5;
+               for (TStatsExKind Kind : kStatsExKinds)
+                 D.ByKind[int(Kind)] = Query.value(Column++).toInt();
+               D.NaturalBreaks = Query.value(Column++).toInt();
+               D.AwaySeconds = Query.value(Column).toLongLong();
+             }) &&
+      PerDay(QStringLiteral("SELECT day, ex_id, COUNT(*) FROM event WHERE kind = %1 AND day BETWEEN ? AND ? "
+                            "GROUP BY day, ex_id")
+                 .arg(int(TStatsEventKind::HeldBack)),
+             [](TStatsDay& D, const QSqlQuery& Query) {
+               D.HeldBack[Query.value(1).toString()] += Query.value(2).toInt();
+             }))
+    PerDay(QStringLiteral("SELECT day, seconds FROM pc_time WHERE day BETWEEN ? AND ?"),
+           [](TStatsDay& D, const QSqlQuery& Query) { D.PcSeconds = Query.value(1).toLongLong(); });
   return Result;
 }
 
