@@ -155,6 +155,8 @@ private:
   QWidget* BuildTimerPage();
   QLabel* BuildIdleNotice(QWidget* Parent);
   void ShowDesktopNotice();
+  // The settings that need the idle time: disabled while no source tells it.
+  void ShowIdleDependentState();
   QCheckBox* BuildAutostartBox(QWidget* Parent);
   void cbAutostartClick();
   QGroupBox* BuildTimerGroup(QWidget* Parent);
@@ -268,6 +270,8 @@ private:
   TUpDown* udEyeRelaxingAfter = nullptr;
   QLineEdit* eIdleTime = nullptr;
   TUpDown* udIdleTime = nullptr;
+  QLabel* lIdleTimeBefore = nullptr;
+  QLabel* lIdleTime = nullptr;
   TPrompterSoundGroup* rgPrompterSound = nullptr;
   // Considerate breaks
   QCheckBox* cbHoldForFullScreen = nullptr;

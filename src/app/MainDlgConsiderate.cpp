@@ -101,8 +101,10 @@ void TMainDlg::ConsiderateChanged()
   if (!S.Locked(skAwayBreakMinutes)) {
     S.AwayCountsAsBreak = cbAwayBreak->isChecked();
     S.AwayBreakMinutes = udAwayBreak->Position();
+    // Away time is known only from an idle source.
+    cbAwayBreak->setEnabled(FIdleKnown);
     for (QWidget* W : std::initializer_list<QWidget*>{eAwayBreak, udAwayBreak, lAwayBreak})
-      W->setEnabled(S.AwayCountsAsBreak);
+      W->setEnabled(FIdleKnown && S.AwayCountsAsBreak);
   }
   EnabledColor(eAwayBreak);
   FScheduler->Configure(S);

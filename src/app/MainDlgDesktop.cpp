@@ -5,6 +5,8 @@
 #include "app/MainDlg.h"
 
 #include "app/TrayIcon.h"
+#include "controls/UpDown.h"
+#include "controls/VYUtilWin.h"
 #include "platform/Autostart.h"
 #include "presentation/Prompter.h"
 #include "storage/Settings.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 QLabel* TMainDlg::BuildIdleNotice(QWidget* Parent)
@@ -54,10 +57,36 @@ void TMainDlg::SetFullScreenSourceKnown(bool Known)
   ShowDesktopNotice();
 }
 
+void TMainDlg::ShowIdleDependentState()
+{
+  // Without an idle source the timer cannot stand still while the user is
+  // away, nor can an absence count as a break: both settings keep their
+  // values and say why they are off.
+  const QString Why = FIdleKnown ? QString()
+                                 : QStringLiteral(
+                                       "Diese Arbeitsumgebung meldet nicht, wann Sie nicht am PC sind: die Einstellung "
+                                       "wirkt hier nicht.");
+  for (QWidget* W : std::initializer_list<QWidget*>{lIdleTimeBefore, eIdleTime, udIdleTime, lIdleTime}) {
+    W->setEnabled(FIdleKnown);
+    W->setToolTip(Why);
+  }
+  eIdleTime->setAccessibleDescription(Why);
+  EnabledColor(eIdleTime);
+  if (!FSettings->Locked(skAwayBreakMinutes)) {
+    cbAwayBreak->setToolTip(Why);
+    cbAwayBreak->setAccessibleDescription(Why);
+    cbAwayBreak->setEnabled(FIdleKnown);
+    for (QWidget* W : std::initializer_list<QWidget*>{eAwayBreak, udAwayBreak, lAwayBreak})
+      W->setEnabled(FIdleKnown && cbAwayBreak->isChecked());
+    EnabledColor(eAwayBreak);
+  }
+}
+
 void TMainDlg::SetIdleSourceKnown(bool Known)
 {
   FIdleKnown = Known;
   ShowDesktopNotice();
+  ShowIdleDependentState();
   if (Known)
     return;
   TVyIni Ini(FIniName);

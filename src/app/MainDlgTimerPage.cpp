@@ -76,7 +76,8 @@ QGroupBox* TMainDlg::BuildTimerGroup(QWidget* Parent)
       AddNumberRow(G, 3, eEyeRelaxingAfter, QString(),
                    QStringLiteral("Aktivpausen starten und danach ein Augenrelaxing"), skEyeRelaxingAfter);
   udIdleTime = AddNumberRow(G, 4, eIdleTime, QStringLiteral("Timer pausieren, wenn am PC"),
-                            QStringLiteral("Minuten nicht gearbeitet wird"), skIdleTime);
+                            QStringLiteral("Minuten nicht gearbeitet wird"), skIdleTime, &lIdleTime);
+  lIdleTimeBefore = qobject_cast<QLabel*>(G->itemAtPosition(4, 0)->widget());
   G->addWidget(BuildIdleNotice(gbTimer), 5, 0, 1, 3);
   G->setColumnStretch(2, 1);
   return gbTimer;

@@ -235,6 +235,29 @@ TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
   EXPECT_TRUE(Control<QLabel>(D, "lIdleUnknown")->isHidden());
 }
 
+TEST_F(MainDlgTest, WithoutAnIdleSourceTheSettingsThatNeedItAreOffAndKeepTheirValues)
+{
+  TMainDlg& D = Create();
+  auto* AwayBox = Control<QCheckBox>(D, "cbAwayBreak");
+  if (!AwayBox->isChecked())
+    AwayBox->click();
+  ASSERT_TRUE(AwayBox->isChecked());
+  const int IdleTime = D.Settings().IdleTime;
+  const auto Disabled = [&D](bool Off) {
+    for (const char* Name : {"eIdleTime", "udIdleTime", "cbAwayBreak", "eAwayBreak", "udAwayBreak"})
+      EXPECT_EQ(!Control<QWidget>(D, Name)->isEnabled(), Off) << Name;
+  };
+  D.SetIdleSourceKnown(false);
+  Disabled(true);
+  EXPECT_TRUE(Control<QWidget>(D, "eIdleTime")->toolTip().contains(QStringLiteral("nicht am PC")));
+  EXPECT_TRUE(AwayBox->isChecked()) << "the user's choice stays";
+  EXPECT_TRUE(D.Settings().AwayCountsAsBreak);
+  EXPECT_EQ(D.Settings().IdleTime, IdleTime);
+  D.SetIdleSourceKnown(true);
+  Disabled(false);
+  EXPECT_TRUE(Control<QWidget>(D, "eIdleTime")->toolTip().isEmpty());
+}
+
 TEST_F(MainDlgTest, TheTimerPageTellsWhenFullScreenIsNotRecognised)
 {
   TMainDlg& D = Create();
