@@ -114,8 +114,13 @@ TPrompterDlg::TPrompterDlg(QWidget* Parent) : QDialog(Parent)
     *Waits[I] = B;
   }
   btnWait->setObjectName(QStringLiteral("btnWait"));
-  for (QPushButton* B : findChildren<QPushButton*>())
+  // Until the user turns to the prompter nothing in it has the focus: the
+  // keys (and what a screen reader says has them) stay with the window the
+  // user works in. A click answers without taking the focus.
+  for (QPushButton* B : findChildren<QPushButton*>()) {
     B->setAutoDefault(false);
+    B->setFocusPolicy(Qt::NoFocus);
+  }
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(800);
@@ -148,7 +153,11 @@ void TPrompterDlg::TakeKeyboard()
     W->setFlag(Qt::WindowDoesNotAcceptFocus, false);
   raise();
   activateWindow();
+  for (QPushButton* B : findChildren<QPushButton*>())
+    B->setFocusPolicy(Qt::StrongFocus);
   Button1->setAutoDefault(true);  // Enter answers "Jetzt"
+  // The user came here by keyboard: the focus ring shows where the keys go.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   Button1->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -6,6 +6,7 @@
 #include "util/VYUtil.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -149,6 +150,43 @@ TEST(PrompterSound, ChoosingPlaysExceptAtStartUp)
   Group.SetItemIndex(7);  // an unknown saved value counts as the first sound
   EXPECT_EQ(Group.ItemIndex(), 0);
   SetAppDirForTesting(QString());
+}
+
+// While the user works elsewhere the prompter claims no focus (a screen
+// reader would announce "Jetzt" as focused while the keys go elsewhere); once
+// the user turns to it, "Jetzt" has the focus and its ring shows.
+TEST(Prompter, FocusOnlyOnceTheUserTurnsToIt)
+{
+  static QList<QObject*> FocusEvents;
+  FocusEvents.clear();
+  QAccessible::installUpdateHandler([](QAccessibleEvent* Event) {
+    if (Event->type() == QAccessible::Focus)
+      FocusEvents << Event->object();
+  });
+  QAccessible::setActive(true);
+  for (int Round = 0; Round < 2; ++Round) {  // the second prompter as the first
+    TPrompterDlg Dlg;
+    Dlg.show();
+    QApplication::processEvents();
+    const auto Focused = [](QWidget* W) { return QAccessible::queryAccessibleInterface(W)->state().focused; };
+    EXPECT_EQ(Dlg.focusWidget(), nullptr) << Round;
+    EXPECT_FALSE(Focused(Dlg.Button1)) << Round;
+    EXPECT_FALSE(FocusEvents.contains(Dlg.Button1)) << Round;
+    QImage Unfocused = Dlg.Button1->grab().toImage();
+
+    Dlg.TakeKeyboard();
+    QApplication::setActiveWindow(&Dlg);
+    QApplication::processEvents();
+    EXPECT_TRUE(Dlg.Button1->hasFocus()) << Round;
+    EXPECT_TRUE(Focused(Dlg.Button1)) << Round;
+    // The ring: the button looks different with the keyboard's focus.
+    Dlg.Button1->setDefault(false);
+    Unfocused = Unfocused.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NE(Dlg.Button1->grab().toImage().convertToFormat(QImage::Format_ARGB32), Unfocused) << Round;
+    Dlg.reject();
+  }
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::setActive(false);
 }
 
 // A keyboard user who turns to the program while the prompter is up answers
