@@ -63,22 +63,12 @@ void TMainDlg::FillList(int Page)
     Item->setToolTip(0, E->Caption());
     Item->setToolTip(1, E->Category());
     if (P.IsRedizarud) {
-      // 58 x 58 with the picture centred and cut at the edges
-      // Drawn in the screen's resolution, so that a large picture stays sharp on HiDPI.
-      const qreal Dpr = P.ListView->devicePixelRatioF();
-      QPixmap Icon(qRound(58 * Dpr), qRound(58 * Dpr));
-      Icon.setDevicePixelRatio(Dpr);
-      Icon.fill(Qt::transparent);
-      QPixmap Picture;
-      const QString File = FindFileNoCase(E->IconFile());
-      if (!File.isEmpty())
-        Picture.load(File);
-      if (Picture.isNull())
-        Picture.load(AppDirAnd(QStringLiteral("Data/Images/redizarud_default.png")));
-      if (!Picture.isNull()) {
-        QPainter Painter(&Icon);
-        Painter.drawPixmap((58 - Picture.width()) / 2, (58 - Picture.height()) / 2, Picture);
-      }
+      // 58 x 58 with the picture centred and cut at the edges; on a HiDPI
+      // screen drawn from the exercise's own picture, so that it stays sharp.
+      QString Small = FindFileNoCase(E->IconFile());
+      if (Small.isEmpty() || QPixmap(Small).isNull())
+        Small = AppDirAnd(QStringLiteral("Data/Images/redizarud_default.png"));
+      const QPixmap Icon = SquareThumbnailDpr(Small, E->FileName(), 58, P.ListView->devicePixelRatioF());
       Item->setIcon(0, QIcon(Icon));
     }
     Item->setData(0, kExerciseRole, QVariant::fromValue<void*>(E));

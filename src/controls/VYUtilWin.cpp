@@ -7,17 +7,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -162,6 +167,77 @@ QPixmap LoadPixmapDpr(const QString& File, double Dpr)
     }
   }
   return QPixmap(File);
+}
+
+QPixmap FitPixmapDpr(const QString& File, const QSize& Box, double Dpr)
+{
+  if (Dpr <= 0)
+    Dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+  const QSize Device(qRound(Box.width() * Dpr), qRound(Box.height() * Dpr));
+  QString Source = File;
+  if (Dpr > 1.0 && !File.isEmpty()) {
+    const QFileInfo Info(File);
+    const QString Hi = Info.dir().filePath(Info.completeBaseName() + QStringLiteral("@2x.") + Info.suffix());
+    static const QRegularExpression Sized(QStringLiteral("^(.*_)(\\d+)$"));
+    if (QFileInfo::exists(Hi)) {
+      Source = Hi;
+    } else if (const QRegularExpressionMatch M = Sized.match(Info.completeBaseName()); M.hasMatch()) {
+      // The smallest sibling that fills the box, else the largest there is.
+      int Best = M.captured(2).toInt();
+      const int Need = std::max(Device.width(), Device.height());
+      const QStringList Siblings =
+          Info.dir().entryList({M.captured(1) + QStringLiteral("*.") + Info.suffix()}, QDir::Files);
+      for (const QString& Name : Siblings) {
+        bool Ok = false;
+        const int N = QFileInfo(Name).completeBaseName().mid(M.captured(1).size()).toInt(&Ok);
+        if (Ok && ((Best < Need && N > Best) || (N >= Need && N < Best)))
+          Best = N;
+      }
+      Source = Info.dir().filePath(M.captured(1) + QString::number(Best) + QLatin1Char('.') + Info.suffix());
+    }
+  }
+  QPixmap Pixmap(Source);
+  if (Pixmap.isNull())
+    return Pixmap;
+  // A picture smaller than the box keeps its own size, in the ratio it was drawn for.
+  const qreal Own = Source == File ? 1.0 : Dpr;
+  if (Pixmap.width() > Device.width() || Pixmap.height() > Device.height()) {
+    Pixmap = Pixmap.scaled(Device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Pixmap.setDevicePixelRatio(Dpr);
+  } else {
+    Pixmap.setDevicePixelRatio(Own);
+  }
+  return Pixmap;
+}
+
+QPixmap SquareThumbnailDpr(const QString& Small, const QString& Large, int Side, double Dpr)
+{
+  if (Dpr <= 0)
+    Dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+  const int DeviceSide = qRound(Side * Dpr);
+  QPixmap Square(DeviceSide, DeviceSide);
+  Square.setDevicePixelRatio(Dpr);
+  Square.fill(Qt::transparent);
+  QImage Picture;
+  if (Dpr > 1.0 && !Large.isEmpty()) {
+    QImageReader Reader(Large);
+    Reader.setAutoTransform(true);
+    const QSize Full = Reader.size();
+    if (Full.width() >= DeviceSide && Full.height() >= DeviceSide) {
+      Reader.setScaledSize(Full.scaled(DeviceSide, DeviceSide, Qt::KeepAspectRatioByExpanding));
+      Picture = Reader.read();
+      Picture.setDevicePixelRatio(Dpr);
+    }
+  }
+  if (Picture.isNull())
+    Picture.load(Small);
+  if (!Picture.isNull()) {
+    QPainter Painter(&Square);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF Own = Picture.deviceIndependentSize();
+    Painter.drawImage(QPointF((Side - Own.width()) / 2, (Side - Own.height()) / 2), Picture);
+  }
+  return Square;
 }
 
 void FitButtonRow(const QList<QAbstractButton*>& Buttons, int Gap)

@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QSize>
 #include <functional>
 #include <stdexcept>
 
@@ -56,6 +57,18 @@ bool SetActiveControl(QWidget* Form, QWidget* Control);
 // largest ratio of the screens): the "@2x" file beside it when the ratio
 // asks for it and one ships, marked with its ratio, else the file itself.
 QPixmap LoadPixmapDpr(const QString& File, double Dpr = 0);
+
+// File fitted into Box (pixels; made smaller, never larger) for a screen with
+// Dpr device pixels per pixel (0: the largest ratio of the screens). On a
+// HiDPI screen the picture is taken from a larger sibling that ships beside
+// it, "name@2x.png" or, for "name_48.png", the smallest "name_<n>.png" that
+// is large enough, so that it stays sharp.
+QPixmap FitPixmapDpr(const QString& File, const QSize& Box, double Dpr = 0);
+
+// A square of Side pixels filled by a picture, centred and cut at the edges.
+// Small is drawn as it is (a thumbnail of that size); on a HiDPI screen a
+// readable Large picture is scaled down instead, so that the square is sharp.
+QPixmap SquareThumbnailDpr(const QString& Small, const QString& Large, int Side, double Dpr);
 // Widens (and heightens) the buttons of a row placed by hand whose captions
 // the font in use doesn't fit, keeping the row's right edge: the buttons are
 // placed right to left, Gap apart, in the order given.

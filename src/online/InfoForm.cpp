@@ -96,9 +96,9 @@ TInfoForm::TInfoForm(TVyProgInfo& Info, const QString& AdditionalComment, QWidge
   // The keyboard's way to the same copy.
   auto* Copy = new QShortcut(QKeySequence::Copy, this);
   connect(Copy, &QShortcut::activated, this, &TInfoForm::btnSysInfoClick);
-  const QPixmap Icon(Info.IconFile());
+  const QPixmap Icon = FitPixmapDpr(Info.IconFile(), QSize(32, 32));
   if (!Icon.isNull())
-    Image1->setPixmap(Icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setPixmap(Icon);
   Image1->installEventFilter(this);
   lProduktName = new QLabel(Info.ProgramName(), pIcon);
   lProduktName->setObjectName(QStringLiteral("lProduktName"));

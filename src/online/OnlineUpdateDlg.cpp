@@ -67,9 +67,10 @@ TOnlineUpdateDlg::TOnlineUpdateDlg(TVYOnlineUpdate* Update, const QString& Progr
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(12, 16, 128, 128);
-  const QPixmap Picture(FindFileNoCase(AppDirAnd(QStringLiteral("Data/Images/movanto_128.png"))));
+  const QPixmap Picture =
+      FitPixmapDpr(FindFileNoCase(AppDirAnd(QStringLiteral("Data/Images/movanto_128.png"))), QSize(128, 128));
   if (!Picture.isNull())
-    Image1->setPixmap(Picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setPixmap(Picture);
   Image1->setAccessibleName(QStringLiteral("Bildquelle anzeigen"));
   Image1->installEventFilter(this);
 

@@ -55,7 +55,11 @@ protected:
   }
 };
 
-QPixmap ProgramImage(const QString& Name) { return QPixmap(FindFileNoCase(AppDirAnd(DIR_IMAGES, Name))); }
+// One of the program's pictures fitted into Box, sharp on a HiDPI screen.
+QPixmap ProgramImage(const QString& Name, const QSize& Box)
+{
+  return FitPixmapDpr(FindFileNoCase(AppDirAnd(DIR_IMAGES, Name)), Box);
+}
 
 TClickImage* SoundIcon(QWidget* Parent, const QString& Name, const QString& Picture, const QString& AccessibleName,
                        int Left, int Top, std::function<void()> OnClick)
@@ -65,7 +69,7 @@ TClickImage* SoundIcon(QWidget* Parent, const QString& Name, const QString& Pict
   Icon->setGeometry(Left, Top, 24, 24);
   Icon->setCursor(Qt::PointingHandCursor);
   Icon->setAccessibleName(AccessibleName);
-  Icon->setPixmap(ProgramImage(Picture));
+  Icon->setPixmap(ProgramImage(Picture, QSize(24, 24)));
   Icon->OnClick = std::move(OnClick);
   Icon->hide();
   return Icon;
@@ -194,9 +198,9 @@ void TExercisesDlg::CreateControls()
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->move(16, 15);
   Image1->setAccessibleName(ProgramName());
-  const QPixmap Logo = ProgramImage(QStringLiteral("logo.png"));
+  const QPixmap Logo = ProgramImage(QStringLiteral("logo.png"), QSize(QWIDGETSIZE_MAX, LOGO_HEIGHT));
   if (!Logo.isNull()) {
-    Image1->setPixmap(Logo.height() > LOGO_HEIGHT ? Logo.scaledToHeight(LOGO_HEIGHT, Qt::SmoothTransformation) : Logo);
+    Image1->setPixmap(Logo);
   } else {
     // Without the picture the product name stands in for it.
     Image1->setText(ProgramName());

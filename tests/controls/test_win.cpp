@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 // ---------------------------------------------------------------- geometry
@@ -430,4 +432,85 @@ TEST_F(ListViewFixture, SortArrowAndMaximizedColumn)
   EXPECT_EQ(LV.columnWidth(0) + LV.columnWidth(1), ClientWidthWithoutScrollBar(&LV, false));
   EXPECT_EQ(ClientWidthWithoutScrollBar(&LV, true), ClientWidthWithoutScrollBar(&LV, false));
   EXPECT_LT(ClientWidthWithoutScrollBar(&LV, false), LV.viewport()->width());
+}
+
+// ---------------------------------------------------------------- pictures for HiDPI screens
+
+namespace {
+// A picture of Size whose colour tells which file it came from.
+QString WritePicture(const QTemporaryDir& Dir, const QString& Name, QSize Size, QColor Colour)
+{
+  QImage Img(Size, QImage::Format_RGB32);
+  Img.fill(Colour);
+  const QString Path = Dir.filePath(Name);
+  Img.save(Path);
+  return Path;
+}
+}
+
+// The picture is taken from the sibling that is large enough for the screen,
+// so it is never scaled up (blurry), and shows at the same size on the screen.
+TEST(FitPixmapDpr, TakesTheSiblingThatFillsTheScreensPixels)
+{
+  QTemporaryDir Dir;
+  const QString Icon48 = WritePicture(Dir, QStringLiteral("icon_48.png"), {48, 48}, Qt::red);
+  WritePicture(Dir, QStringLiteral("icon_16.png"), {16, 16}, Qt::green);
+  WritePicture(Dir, QStringLiteral("icon_64.png"), {64, 64}, Qt::blue);
+  WritePicture(Dir, QStringLiteral("icon_256.png"), {256, 256}, Qt::yellow);
+  const QString Logo = WritePicture(Dir, QStringLiteral("logo.png"), {200, 44}, Qt::red);
+  WritePicture(Dir, QStringLiteral("logo@2x.png"), {400, 88}, Qt::blue);
+  const struct {
+    QString File;
+    QSize Box;
+    double Dpr;
+    QSize Pixels;
+    QColor From;
+  } Cases[] = {
+      {Icon48, {32, 32}, 1.0, {32, 32}, Qt::red},         // scaled down as before
+      {Icon48, {32, 32}, 2.0, {64, 64}, Qt::blue},        // the exact size
+      {Icon48, {128, 128}, 2.0, {256, 256}, Qt::yellow},  // the next larger
+      {Icon48, {48, 48}, 1.5, {72, 72}, Qt::yellow},      // scaled down from the next larger
+      {Icon48, {200, 200}, 2.0, {256, 256}, Qt::yellow},  // the largest there is, never scaled up
+      {Logo, {QWIDGETSIZE_MAX, 44}, 1.0, {200, 44}, Qt::red},
+      {Logo, {QWIDGETSIZE_MAX, 44}, 2.0, {400, 88}, Qt::blue},
+      {Logo, {QWIDGETSIZE_MAX, 22}, 2.0, {200, 44}, Qt::blue},
+  };
+  for (const auto& C : Cases) {
+    const QPixmap P = FitPixmapDpr(C.File, C.Box, C.Dpr);
+    const QString Case = QStringLiteral("%1 in %2x%3 at %4")
+                             .arg(QFileInfo(C.File).fileName())
+                             .arg(C.Box.width())
+                             .arg(C.Box.height())
+                             .arg(C.Dpr);
+    EXPECT_EQ(P.size(), C.Pixels) << qPrintable(Case);
+    EXPECT_EQ(P.toImage().pixelColor(P.width() / 2, P.height() / 2), C.From) << qPrintable(Case);
+    if (P.size() != QSize(256, 256)) {
+      EXPECT_LE(P.deviceIndependentSize().width(), C.Box.width() + 0.5) << qPrintable(Case);
+    }
+  }
+  EXPECT_TRUE(FitPixmapDpr(Dir.filePath(QStringLiteral("none_32.png")), {32, 32}, 2.0).isNull());
+}
+
+TEST(SquareThumbnailDpr, SharpFromTheLargePictureOnAHiDPIScreen)
+{
+  QTemporaryDir Dir;
+  const QString Small = WritePicture(Dir, QStringLiteral("pic_icon.bmp"), {58, 58}, Qt::red);
+  QImage Wide(400, 200, QImage::Format_RGB32);  // blue, with a green middle third
+  Wide.fill(Qt::blue);
+  for (int Y = 0; Y < 200; ++Y)
+    for (int X = 134; X < 266; ++X)
+      Wide.setPixelColor(X, Y, Qt::green);
+  const QString Large = Dir.filePath(QStringLiteral("pic.jpg"));
+  Wide.save(Large, "PNG");  // any readable picture
+  const QPixmap One = SquareThumbnailDpr(Small, Large, 58, 1.0);
+  EXPECT_EQ(One.size(), QSize(58, 58));
+  EXPECT_EQ(One.toImage().pixelColor(29, 29), QColor(Qt::red)) << "the shipped thumbnail at 1x";
+  const QPixmap Two = SquareThumbnailDpr(Small, Large, 58, 2.0);
+  EXPECT_EQ(Two.size(), QSize(116, 116));
+  EXPECT_EQ(Two.deviceIndependentSize(), QSizeF(58, 58));
+  const QImage T = Two.toImage();
+  EXPECT_EQ(T.pixelColor(58, 58), QColor(Qt::green)) << "centred";
+  EXPECT_EQ(T.pixelColor(2, 58), QColor(Qt::blue)) << "cut at the sides, not squeezed";
+  const QPixmap Fallback = SquareThumbnailDpr(Small, Dir.filePath(QStringLiteral("missing.jpg")), 58, 2.0);
+  EXPECT_EQ(Fallback.toImage().pixelColor(58, 58), QColor(Qt::red));
 }
