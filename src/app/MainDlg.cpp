@@ -140,6 +140,9 @@ TMainDlg::~TMainDlg()
   // FormDestroy: save, stop the timer; the catalogues are freed with the window.
   SaveSettings();
   FScheduler->PauseIntern();
+  // A prompter sound that still plays: the user's music goes on now.
+  if (FMediaPlayers)
+    FMediaPlayers->Release();
   for (TExercisePage& P : Pages)
     P.ListView->disconnect(this);
 }

@@ -2,13 +2,14 @@
 // timer page ("Nur erinnern: Mo–Fr von 8 bis 18 Uhr") and the pause for a
 // while ("Pausieren" in the tray menu and under the Pause button), whose end
 // is kept in the settings file so that a restart keeps it, and the user's
-// media players held during an exercise's own music. The rules are the
-// break scheduler's.
+// media players held during an exercise's own music and a long prompter
+// sound. The rules are the break scheduler's.
 #include "app/MainDlg.h"
 #include "app/TrayIcon.h"
 
 #include "controls/VYUtilWin.h"
 #include "platform/MediaPlayers.h"
+#include "presentation/Prompter.h"
 #include "storage/Settings.h"
 #include "storage/VyIni.h"
 
@@ -160,6 +161,8 @@ void TMainDlg::SetupWorkingDay()
       FMediaPlayers = std::make_unique<TMediaPlayers>();
     Hold ? FMediaPlayers->Hold() : FMediaPlayers->Release();
   };
+  // ... and while a long prompter sound plays (the one AskPrompter plays).
+  FScheduler->PrompterSound = [this] { return PrompterSoundFile(rgPrompterSound->ItemIndex() + 1); };
   RestoreTimedPause();
 }
 

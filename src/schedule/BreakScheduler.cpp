@@ -1,6 +1,7 @@
 #include "schedule/BreakScheduler.h"
 
 #include "platform/IdleTime.h"
+#include "schedule/MusicHold.h"
 #include "util/Clock.h"
 
 #include <QScopeGuard>
@@ -8,8 +9,13 @@
 #include <algorithm>
 #include <utility>
 
-TBreakScheduler::TBreakScheduler(QObject* Parent) : QObject(Parent), FTimer(new QTimer(this))
+TBreakScheduler::TBreakScheduler(QObject* Parent)
+    : QObject(Parent), FTimer(new QTimer(this)), FMusicHold(new TMusicHold(this))
 {
+  FMusicHold->HoldPlayers = [this](bool Hold) {
+    if (HoldOtherMusic)
+      HoldOtherMusic(Hold);
+  };
   FTimer->setInterval(1000);
   connect(FTimer, &QTimer::timeout, this, &TBreakScheduler::Tick);
 }
@@ -313,6 +319,8 @@ bool TBreakScheduler::Prompt(TExerciseType Kind)
   FPrompting = true;
   FWithdrawn = false;
   const auto Done = qScopeGuard([this] { FPrompting = false; });
+  if (FSettings.PauseOtherMusic && PrompterSound)
+    FMusicHold->PrompterSound(PrompterSound());
   const TPrompterAnswer Answer = ShowPrompter(Kind);
   if (std::exchange(FWithdrawn, false)) {
     FSecondsToGo = 0;  // asked again once the user is back and the wait is over
@@ -329,12 +337,12 @@ void TBreakScheduler::Show(TExercise& Exercise)
   if (!ShowExercise)
     return;
   emit ExerciseStarted(Exercise);
-  const bool HoldMusic = FSettings.PauseOtherMusic && HoldOtherMusic && HasOwnSound && HasOwnSound(Exercise);
+  const bool HoldMusic = FSettings.PauseOtherMusic && HasOwnSound && HasOwnSound(Exercise);
   if (HoldMusic)
-    HoldOtherMusic(true);
+    FMusicHold->ExerciseBegins();
   const auto Release = qScopeGuard([this, HoldMusic] {
-    if (HoldMusic && HoldOtherMusic)
-      HoldOtherMusic(false);
+    if (HoldMusic)
+      FMusicHold->ExerciseEnds();
   });
   TStatsClose How = TStatsClose::Closed;
   const auto Ended = qScopeGuard([this, &How] { emit ExerciseEnded(How); });

@@ -21,6 +21,7 @@
 #include <optional>
 
 class QTimer;
+class TMusicHold;
 
 // The settings of the timer page that the countdown depends on.
 // The defaults are those of the settings file.
@@ -83,6 +84,13 @@ public:
   // (false), if PauseOtherMusic is on.
   std::function<bool(const TExercise& Exercise)> HasOwnSound;
   std::function<void(bool Hold)> HoldOtherMusic;
+  // The file of the sound the prompter plays (empty: none). One longer than
+  // a second holds the players too, from before it starts until it has
+  // played (not until the prompter closes), if PauseOtherMusic is on; an
+  // exercise with its own sound that follows keeps them held throughout.
+  std::function<QString()> PrompterSound;
+  // Who decides when the players are held (the sound lengths, the sound's end).
+  TMusicHold& MusicHold() const { return *FMusicHold; }
 
   // ---- time away that the desktop tells besides the idle time
   // How long the prompter waits after the screen was unlocked or the
@@ -235,6 +243,7 @@ private:
   TSchedulerSettings FSettings;
   TCatalogues* FCatalogues = nullptr;
   QTimer* FTimer = nullptr;
+  TMusicHold* FMusicHold = nullptr;  // child
   bool FStartUp = true;
   bool FIsRunning = false;
   int FSecondsToGo = 0;

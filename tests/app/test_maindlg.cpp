@@ -222,6 +222,18 @@ TEST_F(MainDlgTest, ThePrompterGoesAwayWhenTheScreenLocksAndNoExerciseFollows)
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no prompter in the first minute after the return";
 }
 
+TEST_F(MainDlgTest, TheSchedulerHoldsMusicForTheSoundThePrompterPlays)
+{
+  TMainDlg& D = Create();
+  auto* Sounds = Control<TPrompterSoundGroup>(D, "rgPrompterSound");
+  for (int Choice : {0, 1, 2}) {
+    Sounds->SetItemIndex(Choice);
+    EXPECT_EQ(D.Scheduler().PrompterSound(), PrompterSoundFile(Choice + 1)) << Choice;
+  }
+  Sounds->SetItemIndex(3);  // "Kein Sound"
+  EXPECT_EQ(D.Scheduler().PrompterSound(), QString());
+}
+
 TEST_F(MainDlgTest, TheTimerPageTellsWhenAwayTimeIsNotRecognised)
 {
   TMainDlg& D = Create();

@@ -1,14 +1,29 @@
 // The user's media players on a private session bus of the test's own:
 // stand-in MPRIS players, served on a thread of their own (the calls under
-// test block), hold and resume as the user left them.
+// test block), hold and resume as the user left them; around a long prompter
+// sound too, as the main window wires the scheduler, the players and the
+// prompter's sound (played into a file).
 #include "platform/MediaPlayers.h"
 
+#include "common/Fakes.h"
+#include "common/TempDir.h"
+#include "presentation/Prompter.h"
+#include "schedule/BreakScheduler.h"
+#include "schedule/MusicHold.h"
+#include "sound/SoundChannel.h"
+#include "sound/SoundChannels.h"
+#include "sound/WavPlayer.h"
+#include "util/VYUtil.h"
+
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -161,6 +176,100 @@ TEST_F(MediaPlayersTest, APlayerThatDoesNotAnswerHoldsNothingUp)
   None.Hold();
   None.Release();
   EXPECT_TRUE(None.Held().isEmpty());
+}
+
+namespace {
+// A silent 16-bit mono WAV file of the given length.
+QByteArray SilentWav(int Ms)
+{
+  constexpr quint32 Rate = 8000;
+  const quint32 Bytes = Rate * 2 * quint32(Ms) / 1000;
+  QByteArray Wav;
+  QDataStream Out(&Wav, QIODevice::WriteOnly);
+  Out.setByteOrder(QDataStream::LittleEndian);
+  Out.writeRawData("RIFF", 4);
+  Out << quint32(36 + Bytes);
+  Out.writeRawData("WAVEfmt ", 8);
+  Out << quint32(16) << quint16(1) << quint16(1) << Rate << Rate * 2 << quint16(2) << quint16(16);
+  Out.writeRawData("data", 4);
+  Out << Bytes;
+  return Wav + QByteArray(int(Bytes), '\0');
+}
+}
+
+TEST_F(MediaPlayersTest, ALongPrompterSoundPausesThePlayersUntilItHasPlayed)
+{
+  struct {
+    const char* Name;
+    const char* Before;
+    const char* Meanwhile;  // what the user does while the sound plays; nullptr: nothing
+    QStringList Calls;
+  } const Cases[] = {
+      {"org.mpris.MediaPlayer2.musik", "Playing", nullptr, {"Pause", "Play"}},
+      {"org.mpris.MediaPlayer2.gestoppt", "Playing", "Stopped", {"Pause"}},
+      {"org.mpris.MediaPlayer2.selbst.weiter", "Playing", "Playing", {"Pause"}},
+      {"org.mpris.MediaPlayer2.pausiert", "Paused", nullptr, {}},
+  };
+  QList<TStandInPlayer*> Players;
+  for (const auto& C : Cases)
+    Players << Player(QLatin1String(C.Name), QLatin1String(C.Before));
+
+  // The program folder with a prompter sound of 1.2 s; its sound goes into a file.
+  constexpr int SoundMs = 1200;
+  TTempDir Dir;
+  Dir.Write(QStringLiteral("Data/Prompter/1.wav"), SilentWav(SoundMs));
+  SetAppDirForTesting(Dir.Path());
+  SetSoundCardProbe([] { return true; });
+  const QString Pcm = Dir.Path(QStringLiteral("prompter.pcm"));
+  SystemWavPlayer().SetOutput({"raw", QFile::encodeName(Pcm)});
+  InstallSoundPlayerChannels();
+  const auto Restore = qScopeGuard([] {
+    SetSoundChannelFactory(nullptr);
+    SystemWavPlayer().SetOutput({});
+    SetSoundCardProbe(nullptr);
+    SetAppDirForTesting(QString());
+  });
+  const std::unique_ptr<TSoundChannel> Channel = CreateSoundChannel();
+  TPrompterSoundGroup Sounds;
+  Sounds.SetSoundPlayer(Channel.get());
+
+  TMediaPlayers Media(Connect(QStringLiteral("movanto")));
+  TTimedCatalogues Catalogues;
+  TBreakScheduler S;
+  S.SetCatalogues(&Catalogues);
+  S.IdleLongerThan = [](quint32) { return false; };
+  S.HoldOtherMusic = [&](bool Hold) { Hold ? Media.Hold() : Media.Release(); };
+  S.PrompterSound = [] { return PrompterSoundFile(1); };
+  QStringList CallsAtSound;
+  QElapsedTimer SinceSound;
+  S.ShowPrompter = [&](TExerciseType) {
+    CallsAtSound = Players[0]->Calls();
+    Sounds.PlayPrompterSound(1);
+    SinceSound.start();
+    return TPrompterAnswer{false, 5 * 60};  // "später"
+  };
+  S.SetInterval(15);
+  S.EndStartUp();
+  S.Start(true);
+  S.SetSecondsToGo(1);
+  S.Tick();
+  EXPECT_EQ(CallsAtSound, QStringList{"Pause"}) << "paused before the sound starts";
+
+  for (int I = 0; I < int(std::size(Cases)); ++I)
+    if (Cases[I].Meanwhile)
+      Players[I]->Set(QLatin1String(Cases[I].Meanwhile));
+  QElapsedTimer Waited;
+  Waited.start();
+  while (Players[0]->Calls().size() < 2 && Waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_GE(SinceSound.elapsed(), SoundMs - 50) << "resumed when the sound has played";
+  EXPECT_LT(SinceSound.elapsed(), SoundMs + 1000);
+  for (int I = 0; I < int(std::size(Cases)); ++I) {
+    SCOPED_TRACE(Cases[I].Name);
+    EXPECT_EQ(Players[I]->Calls(), Cases[I].Calls);
+  }
+  EXPECT_GT(QFileInfo(Pcm).size(), 0) << "the sound played";
+  EXPECT_FALSE(S.MusicHold().Holding());
 }
 
 #include "test_mediaplayers.moc"
