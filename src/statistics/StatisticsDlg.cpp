@@ -41,16 +41,17 @@ struct TFigure {
 
 QString Num(int Value) { return QString::number(Value); }
 
-// "3 (Anruf 2, Vollbild 1)"; "0" when none was held back.
-QString HeldBackText(const TStatsDay& D)
+int HeldBack(const TStatsDay& D)
 {
   int Sum = 0;
-  QStringList Parts;
-  for (auto It = D.HeldBack.cbegin(); It != D.HeldBack.cend(); ++It) {
-    Sum += It.value();
-    Parts << QStringLiteral("%1 %2").arg(It.key().isEmpty() ? QStringLiteral("sonstige") : It.key()).arg(It.value());
-  }
-  return Parts.isEmpty() ? Num(0) : QStringLiteral("%1 (%2)").arg(Sum).arg(Parts.join(QStringLiteral(", ")));
+  for (int Count : D.HeldBack)
+    Sum += Count;
+  return Sum;
+}
+
+QString ReasonCaption(const QString& Reason)
+{
+  return QStringLiteral("davon %1").arg(Reason.isEmpty() ? QStringLiteral("sonstige") : Reason);
 }
 
 const QList<TFigure>& Figures()
@@ -66,7 +67,8 @@ const QList<TFigure>& Figures()
       {"Fitnesstipps", [](const TStatsDay& D) { return Num(D.Started(TStatsExKind::FitnessTip)); }},
       {"Natürliche Pausen", [](const TStatsDay& D) { return Num(D.NaturalBreaks); }},
       {"Zeit am PC", [](const TStatsDay& D) { return TStatisticsDlg::DurationText(D.PcSeconds); }},
-      {"Zurückgehaltene Pausen", HeldBackText},
+      // each reason on a row of its own below (ReasonCaption)
+      {"Zurückgehaltene Pausen", [](const TStatsDay& D) { return Num(HeldBack(D)); }},
   };
   return List;
 }
@@ -414,6 +416,7 @@ void TStatisticsDlg::Show(const QList<TStatsDay>& Days, const TStatsDay& Today, 
 
 void TStatisticsDlg::ShowNoFigures(const QString& Text)
 {
+  tblSummary->setRowCount(int(Figures().size()));
   for (int Row = 0; Row < tblSummary->rowCount(); ++Row)
     for (int C : {kcToday, kcPeriod})
       tblSummary->item(Row, C)->setText(Text);
@@ -434,6 +437,17 @@ void TStatisticsDlg::FillSummary()
   for (int Row = 0; Row < int(List.size()); ++Row) {
     tblSummary->item(Row, kcToday)->setText(List[Row].Text(FToday));
     tblSummary->item(Row, kcPeriod)->setText(List[Row].Text(Sum));
+  }
+  // The breaks held back by reason, those of today or of the period.
+  QStringList Reasons = Sum.HeldBack.keys() + FToday.HeldBack.keys();
+  Reasons.sort();
+  Reasons.removeDuplicates();
+  tblSummary->setRowCount(int(List.size() + Reasons.size()));
+  for (int I = 0; I < int(Reasons.size()); ++I) {
+    const int Row = int(List.size()) + I;
+    tblSummary->setItem(Row, kcFigure, Cell(ReasonCaption(Reasons[I]), false));
+    tblSummary->setItem(Row, kcToday, Cell(Num(FToday.HeldBack.value(Reasons[I])), true));
+    tblSummary->setItem(Row, kcPeriod, Cell(Num(Sum.HeldBack.value(Reasons[I])), true));
   }
   // Every column as wide as its widest text in the window's font, the
   // table as wide as its columns: nothing is cut, at any font or scale.

@@ -17,7 +17,8 @@
 namespace {
 const QDate kToday(2026, 3, 10);
 
-TStatsDay Day(int DaysAgo, int Taken, int Skipped, int Snoozed, qint64 PcSeconds = 0)
+TStatsDay Day(int DaysAgo, int Taken, int Skipped, int Snoozed, qint64 PcSeconds = 0,
+              const QMap<QString, int>& HeldBack = {})
 {
   TStatsDay D{kToday.addDays(-DaysAgo)};
   D.Offered = Taken + Skipped + Snoozed;
@@ -26,6 +27,7 @@ TStatsDay Day(int DaysAgo, int Taken, int Skipped, int Snoozed, qint64 PcSeconds
   D.Snoozed = Snoozed;
   D.ByKind[1] = Taken + Skipped;
   D.PcSeconds = PcSeconds;
+  D.HeldBack = HeldBack;
   return D;
 }
 
@@ -64,8 +66,8 @@ protected:
   }
   QString Summary(int Row, int Column) const { return Dlg->tblSummary->item(Row, Column)->text(); }
 
-  QList<TStatsDay> Stored = {Day(0, 2, 1, 3, 3 * 3600 + 5 * 60 + 30), Day(6, 1, 0, 0), Day(20, 4, 0, 1),
-                             Day(40, 9, 9, 9)};
+  QList<TStatsDay> Stored = {Day(0, 2, 1, 3, 3 * 3600 + 5 * 60 + 30, {{QStringLiteral("Anruf"), 2}}),
+                             Day(6, 1, 0, 0, 0, {{QStringLiteral("Vollbild"), 1}}), Day(20, 4, 0, 1), Day(40, 9, 9, 9)};
   TStatisticsSource Source;
   std::unique_ptr<TStatisticsDlg> Dlg;
   QStringList Questions, Told, Proposals;
@@ -149,6 +151,17 @@ TEST_F(StatisticsDlgTest, SummaryChartAndTableFollowThePeriod)
   }
   EXPECT_EQ(Dlg->tblDays->accessibleName(), QStringLiteral("Zahlen je Monat"));
   EXPECT_FALSE(Dlg->tblSummary->accessibleName().isEmpty());
+  // The breaks held back, in all and by reason: a row for each reason of
+  // today or of the period.
+  const auto Rows = [this] {
+    QStringList Texts;
+    for (int Row = 10; Row < Dlg->tblSummary->rowCount(); ++Row)
+      Texts << QStringLiteral("%1=%2/%3").arg(Summary(Row, 0), Summary(Row, 1), Summary(Row, 2));
+    return Texts.join(QStringLiteral(", "));
+  };
+  EXPECT_EQ(Rows(), QStringLiteral("Zurückgehaltene Pausen=2/3, davon Anruf=2/2, davon Vollbild=0/1"));
+  Dlg->SetPeriodKind(TStatsPeriodKind::Week);
+  EXPECT_EQ(Rows(), QStringLiteral("Zurückgehaltene Pausen=2/2, davon Anruf=2/2"));
 }
 
 // Back to the week of the first day with figures and no further, forward
