@@ -102,8 +102,9 @@ BENCHMARK(BM_OpenWindowWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_OpenWindowLastYear(benchmark::State& State) { OpenWindow(State, TStatsPeriodKind::Year, 1); }
 BENCHMARK(BM_OpenWindowLastYear)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One step back in the year view once the window is open: what a click costs.
-void BM_StepBackOneMonth(benchmark::State& State)
+// One step back once the window is open: what a click costs (read, laid
+// out, painted), a month and a year.
+void StepBack(benchmark::State& State, TStatsPeriodKind Kind)
 {
   TStatsStore Store(Year().File());
   TStatisticsSource Source;
@@ -111,7 +112,7 @@ void BM_StepBackOneMonth(benchmark::State& State)
   Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
   Source.FirstDay = [&Store] { return Store.FirstDay(); };
   TStatisticsDlg Dlg(Source);
-  Dlg.SetPeriodKind(TStatsPeriodKind::Month);
+  Dlg.SetPeriodKind(Kind);
   Dlg.show();
   for (auto _ : State) {
     if (!Dlg.Browser().CanGoBack())
@@ -121,7 +122,12 @@ void BM_StepBackOneMonth(benchmark::State& State)
     benchmark::DoNotOptimize(Shot.cacheKey());
   }
 }
+
+void BM_StepBackOneMonth(benchmark::State& State) { StepBack(State, TStatsPeriodKind::Month); }
 BENCHMARK(BM_StepBackOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StepBackOneYear(benchmark::State& State) { StepBack(State, TStatsPeriodKind::Year); }
+BENCHMARK(BM_StepBackOneYear)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WriteOneEvent(benchmark::State& State)
 {
