@@ -111,7 +111,6 @@ void TStatisticsLauncher::Open()
   TStatisticsSource Source;
   TStatsRecorder* Stats = FRecorder;
   Source.Days = [Stats](const QDate& First, const QDate& Last) { return Stats->Days(First, Last); };
-  Source.FirstDay = [Stats] { return Stats->FirstDay(); };
   Source.DaysLater = [Stats](const QDate& First, const QDate& Last, TStatisticsSource::TDaysDone Done) {
     Stats->DaysLater(First, Last, std::move(Done));
   };

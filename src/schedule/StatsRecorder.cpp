@@ -431,19 +431,6 @@ void TStatsRecorder::DaysLater(const QDate& First, const QDate& Last, TDaysDone 
   });
 }
 
-QDate TStatsRecorder::FirstDay()
-{
-  Submit(false);
-  StartWorker();
-  return RunOnWorker<QDate>([this](auto Job) { FWorker->Post(std::move(Job)); },
-                            [this](TStatsStore& Store) {
-                              const QDate Oldest = Store.FirstDay();
-                              Report(Store);
-                              return Oldest;
-                            },
-                            QDate());
-}
-
 bool TStatsRecorder::Clear()
 {
   StartWorker();

@@ -74,9 +74,6 @@ public:
   // file couldn't be read (the days are empty then).
   using TDaysDone = std::function<void(const QList<TStatsDay>& Days, const QDate& FirstDay, const QString& Trouble)>;
   void DaysLater(const QDate& First, const QDate& Last, TDaysDone Done);
-  // The oldest day with figures, with everything pending written first;
-  // invalid when there is none.
-  QDate FirstDay();
   // Deletes every figure; false when the file could not be changed.
   bool Clear();
   // Whether the worker (and with it the database driver) has been started.
