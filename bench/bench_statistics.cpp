@@ -1,7 +1,8 @@
 // The statistics with a year of events (about 100,000 rows, made once):
-// opening the window and drawing the last 30 days (read from the file,
-// laid out and painted), writing one event as the recorder's worker does
-// (with its 99th percentile), and the size of the file.
+// opening the window on this week and on last year (read from the file,
+// laid out and painted), a step back to the month before, writing one
+// event as the recorder's worker does (with its 99th percentile), and the
+// size of the file.
 #include "schedule/StatsRecorder.h"
 #include "statistics/StatisticsDlg.h"
 #include "storage/StatsStore.h"
@@ -72,23 +73,61 @@ const TYear& Year()
   return Y;
 }
 
-void BM_OpenWindow30Days(benchmark::State& State)
+// As the program does it: a store opened on first use, the window (this
+// week), then the period asked for, its first paint.
+void OpenWindow(benchmark::State& State, TStatsPeriodKind Kind, int Back)
 {
   const QString File = Year().File();
   for (auto _ : State) {
-    // As the program does it: a store opened on first use, the window, its first paint.
     TStatsStore Store(File);
     TStatisticsSource Source;
     Source.Today = [] { return kToday; };
     Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
+    Source.FirstDay = [&Store] { return Store.FirstDay(); };
     TStatisticsDlg Dlg(Source);
+    Dlg.SetPeriodKind(Kind);
+    for (int I = 0; I < Back; ++I)
+      Dlg.StepBack();
     const QPixmap Shot = Dlg.grab();
     benchmark::DoNotOptimize(Shot.cacheKey());
   }
   State.counters["rows"] = double(365 * kRowsPerDay);
   State.counters["file_MB"] = double(QFileInfo(File).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_OpenWindow30Days)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OpenWindowWeek(benchmark::State& State) { OpenWindow(State, TStatsPeriodKind::Week, 0); }
+BENCHMARK(BM_OpenWindowWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The last whole year: 365 days read, summed into twelve months.
+void BM_OpenWindowLastYear(benchmark::State& State) { OpenWindow(State, TStatsPeriodKind::Year, 1); }
+BENCHMARK(BM_OpenWindowLastYear)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One step back once the window is open: what a click costs (read, laid
+// out, painted), a month and a year.
+void StepBack(benchmark::State& State, TStatsPeriodKind Kind)
+{
+  TStatsStore Store(Year().File());
+  TStatisticsSource Source;
+  Source.Today = [] { return kToday; };
+  Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
+  Source.FirstDay = [&Store] { return Store.FirstDay(); };
+  TStatisticsDlg Dlg(Source);
+  Dlg.SetPeriodKind(Kind);
+  Dlg.show();
+  for (auto _ : State) {
+    if (!Dlg.Browser().CanGoBack())
+      Dlg.GoToCurrent();
+    Dlg.StepBack();
+    const QPixmap Shot = Dlg.grab();
+    benchmark::DoNotOptimize(Shot.cacheKey());
+  }
+}
+
+void BM_StepBackOneMonth(benchmark::State& State) { StepBack(State, TStatsPeriodKind::Month); }
+BENCHMARK(BM_StepBackOneMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StepBackOneYear(benchmark::State& State) { StepBack(State, TStatsPeriodKind::Year); }
+BENCHMARK(BM_StepBackOneYear)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WriteOneEvent(benchmark::State& State)
 {

@@ -403,22 +403,31 @@ QList<TStatsDay> TStatsRecorder::Days(const QDate& First, const QDate& Last)
                                        Empty);
 }
 
-void TStatsRecorder::DaysLater(const QDate& First, const QDate& Last,
-                               std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)> Done)
+void TStatsRecorder::DaysLater(const QDate& First, const QDate& Last, TDaysDone Done)
 {
   Submit(false);
   StartWorker();
   FWorker->Post([this, First, Last, Done](TStatsStore& Store) {
     QList<TStatsDay> Result = Store.Days(First, Last);
-    const bool Failed = Store.Status() != TStatsStore::stOk && Store.Status() != TStatsStore::stRecreated;
-    const QString Trouble = Failed ? Store.StatusText() : QString();
+    const auto Failed = [&Store] {
+      return Store.Status() != TStatsStore::stOk && Store.Status() != TStatsStore::stRecreated;
+    };
+    QString Trouble = Failed() ? Store.StatusText() : QString();
+    const bool Fresh = Store.Status() == TStatsStore::stRecreated;  // nothing in it yet
     Report(Store);
-    if (Failed)
+    QDate Oldest;
+    if (Trouble.isEmpty() && !Fresh) {
+      Oldest = Store.FirstDay();
+      if (Failed())
+        Trouble = Store.StatusText();
+      Report(Store);
+    }
+    if (!Trouble.isEmpty())
       Result.clear();
     // The recorder waits for its worker before it goes; a call still queued
     // then is dropped with it.
     QMetaObject::invokeMethod(
-        this, [Done, Result, Trouble] { Done(Result, Trouble); }, Qt::QueuedConnection);
+        this, [Done, Result, Oldest, Trouble] { Done(Result, Oldest, Trouble); }, Qt::QueuedConnection);
   });
 }
 

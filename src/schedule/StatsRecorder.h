@@ -69,10 +69,11 @@ public:
   // The figures per day, with everything pending written first.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
   // The same without waiting: Done runs later on the recorder's thread (not
-  // at all once the recorder is gone), with the German text of the trouble
-  // when the file couldn't be read (the days are empty then).
-  void DaysLater(const QDate& First, const QDate& Last,
-                 std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)> Done);
+  // at all once the recorder is gone), with the oldest day in the file
+  // (TStatsStore::FirstDay) and the German text of the trouble when the
+  // file couldn't be read (the days are empty then).
+  using TDaysDone = std::function<void(const QList<TStatsDay>& Days, const QDate& FirstDay, const QString& Trouble)>;
+  void DaysLater(const QDate& First, const QDate& Last, TDaysDone Done);
   // Deletes every figure; false when the file could not be changed.
   bool Clear();
   // Whether the worker (and with it the database driver) has been started.

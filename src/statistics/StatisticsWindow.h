@@ -3,7 +3,8 @@
 // and brings OpenGL along, so the window lives in a module of its own
 // ("libmvt_statistics.so" beside the program), loaded the first time the
 // window is opened. This header is all the program and the module share:
-// plain data and callbacks, no function of either side.
+// plain data and callbacks, no function of either side (the module has its
+// own copy of the period arithmetic, storage/StatsPeriod).
 
 #include "storage/StatsStore.h"
 
@@ -19,10 +20,13 @@ class QWidget;
 struct TStatisticsSource {
   // The figures of every day from First to Last.
   std::function<QList<TStatsDay>(const QDate& First, const QDate& Last)> Days;
-  // The same without waiting: Done gets them later, on the window's thread,
+  // The oldest day with figures (invalid: none). Without it the window
+  // lets the user go back as far as the file keeps figures.
+  std::function<QDate()> FirstDay;
+  // Both without waiting: Done gets them later, on the window's thread,
   // with a German text when the file couldn't be read (then the days are
   // empty). Preferred over Days when set: the window shows "wird geladen…".
-  using TDaysDone = std::function<void(const QList<TStatsDay>& Days, const QString& Trouble)>;
+  using TDaysDone = std::function<void(const QList<TStatsDay>& Days, const QDate& FirstDay, const QString& Trouble)>;
   std::function<void(const QDate& First, const QDate& Last, TDaysDone Done)> DaysLater;
   // Deletes every figure; false when that failed (the program has told why).
   std::function<bool()> Clear;

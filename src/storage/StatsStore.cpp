@@ -24,6 +24,7 @@ enum { kBusy = 5, kLocked = 6, kCorrupt = 11, kFull = 13, kNotADb = 26 };
 
 // Days are kept as the number yyyymmdd: small in every row and in the index.
 int DayNumber(const QDate& Day) { return Day.year() * 10000 + Day.month() * 100 + Day.day(); }
+QDate DayOfNumber(int Number) { return QDate(Number / 10000, Number / 100 % 100, Number % 100); }
 
 // Each step brings the file from version N-1 to N.
 const char* const kSteps[] = {
@@ -458,6 +459,24 @@ QList<TStatsDay> TStatsStore::Days(const QDate& First, const QDate& Last)
   return Result;
 }
 
+QDate TStatsStore::FirstDay()
+{
+  Reset();
+  if (!Connect())
+    return {};
+  QSqlQuery Query(QSqlDatabase::database(FConnection, false));
+  // Each through its index; MIN over both leaves out a table without rows.
+  if (!Query.exec(QStringLiteral("SELECT MIN(day) FROM (SELECT MIN(day) AS day FROM event UNION ALL "
+                                 "SELECT MIN(day) FROM pc_time)")) ||
+      !Query.next()) {
+    Failed(Query.lastError());
+    GiveUp();
+    return {};
+  }
+  const int Oldest = Query.value(0).toInt();
+  return Oldest > 0 ? DayOfNumber(Oldest) : QDate();
+}
+
 int TStatsStore::Prune(const QDate& Today)
 {
   Reset();
@@ -474,7 +493,7 @@ int TStatsStore::Prune(const QDate& Today)
   Query.finish();
   if (Total == 0)
     return 0;
-  const QDate NewestDay(Newest / 10000, Newest / 100 % 100, Newest % 100);
+  const QDate NewestDay = DayOfNumber(Newest);
   const int Limit = DayNumber(Today.addDays(-kKeepDays));
   if (Today > NewestDay.addDays(kClockAheadDays)) {
     qInfo().noquote() << QStringLiteral(

@@ -121,6 +121,8 @@ public:
   bool CheckpointDue() const { return FWritesSinceCheckpoint >= kWritesPerCheckpoint; }
   // The figures of every day from First to Last, days without events included.
   QList<TStatsDay> Days(const QDate& First, const QDate& Last);
+  // The oldest day with figures; invalid when there is none (or on failure).
+  QDate FirstDay();
   // Removes what is older than kKeepDays before Today, but only when Today
   // agrees with the newest event (at most kClockAheadDays later: a clock set
   // years ahead deletes nothing), and at most the oldest tenth of the events

@@ -9,7 +9,8 @@ target_sources(mvt_core PRIVATE
   storage/FindFile.h storage/FindFile.cpp
   storage/PBPathList.h storage/PBPathList.cpp
   storage/Settings.h storage/Settings.cpp
-  storage/StatsStore.h storage/StatsStore.cpp)
+  storage/StatsStore.h storage/StatsStore.cpp
+  storage/StatsPeriod.h storage/StatsPeriod.cpp)
 # The statistics file: Qt SQL's SQLite driver, a plug-in that (with SQLite)
 # is loaded with the first connection, not at start.
 find_package(Qt6 REQUIRED COMPONENTS Sql)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSystemTrayIcon>
@@ -107,6 +108,8 @@ TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
 {
   Create();
   OneBreak();
+  Clock.AdvanceSeconds(7 * 24 * 3600);  // and one a week later
+  OneBreak();
   // From the tray menu, as a user opens it.
   QAction* Entry = nullptr;
   for (QAction* A : Control<QMenu>(*Dlg, "popTray")->actions())
@@ -135,6 +138,18 @@ TEST_F(StatisticsTest, BreakCycleAppearsInTheFileAndTheWindow)
                            "Aktivpausen=2"));
   EXPECT_TRUE(
       QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenholt/Movanto/Statistik.sqlite")));
+  // Back to last week, the file's first: no further.
+  QPushButton* Previous = nullptr;
+  for (auto* B : Window->findChildren<QPushButton*>())
+    if (B->accessibleName() == QStringLiteral("Vorherige Woche"))
+      Previous = B;
+  ASSERT_NE(Previous, nullptr);
+  ASSERT_TRUE(Previous->isEnabled());
+  Previous->click();
+  ASSERT_TRUE(QTest::qWaitFor([Window] { return !Window->property("loading").toBool(); }, 10000));
+  EXPECT_EQ(Summary->item(0, 2)->text(), QStringLiteral("1"));
+  EXPECT_EQ(Summary->item(0, 1)->text(), QStringLiteral("1"));
+  EXPECT_FALSE(Previous->isEnabled());
   // A second call brings the same window forward.
   Dlg->Statistics().Open();
   EXPECT_EQ(Dlg->Statistics().Window(), Window);

@@ -4,7 +4,9 @@
 // The layout walk asserts that every visible text control shows its whole
 // text in the part of it the screen shows (its rectangle cut by every parent
 // and scroll area; rich text measured as laid out at the control's width),
-// unless it elides on purpose and shows the full text as its tooltip; that no
+// unless it elides on purpose and shows the full text as its tooltip; that
+// the cells and headings of a table are as wide as their texts and that a
+// chart's labels are not cut ("Mo. 16..."); that no
 // two visible sibling controls overlap; that a page meant to wrap never needs
 // scrolling sideways; that a number field shows its number in plain digits;
 // and that every window fits on a 1366 x 768 screen (CTest gives the offscreen
@@ -34,6 +36,9 @@
 #include "sound/SoundChannel.h"
 #include "storage/Settings.h"
 #include "util/VYUtil.h"
+#ifdef MVT_STATISTICS_WINDOW
+#include "statistics/StatisticsDlg.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -45,6 +50,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -57,6 +67,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -260,8 +271,64 @@ const QAbstractScrollArea* ScrollsVertically(const QWidget* W, const QWidget* Wi
   return nullptr;
 }
 
+// A table's cells and headings as wide as their texts need, and, where the
+// table doesn't scroll sideways, inside the part of it the screen shows.
+void CheckTables(QWidget* Window, const TWindowCase& C)
+{
+  for (QTableView* T : Window->findChildren<QTableView*>()) {
+    if (!T->isVisible() || !T->model())
+      continue;
+    const QAbstractItemModel* M = T->model();
+    const bool Scrolls = T->horizontalScrollBar()->isVisible();
+    const QWidget* Port = T->viewport();
+    const int PortRight = Port->mapTo(Window, QPoint(0, 0)).x() + VisibleSize(Port, Window).width();
+    for (int Col = 0; Col < M->columnCount(); ++Col) {
+      if (T->isColumnHidden(Col))
+        continue;
+      const QString Heading = M->headerData(Col, Qt::Horizontal).toString();
+      if (T->horizontalHeader()->isVisible() && !Heading.isEmpty()) {
+        EXPECT_GE(T->horizontalHeader()->sectionSize(Col), T->horizontalHeader()->sectionSizeHint(Col))
+            << C.Name << ": table heading cut: \"" << Heading.toStdString() << "\" in " << Describe(T).toStdString();
+      }
+      for (int Row = 0; Row < M->rowCount(); ++Row) {
+        const QModelIndex Index = M->index(Row, Col);
+        const QString Text = Index.data().toString();
+        if (Text.isEmpty())
+          continue;
+        const QRect Cell = T->visualRect(Index);
+        int Shown = Cell.width();
+        if (!Scrolls)
+          Shown = std::min(Shown, PortRight - Port->mapTo(Window, Cell.topLeft()).x());
+        EXPECT_GE(Shown, T->sizeHintForIndex(Index).width())
+            << C.Name << ": table cell cut: \"" << Text.toStdString() << "\" in " << Describe(T).toStdString();
+      }
+    }
+  }
+}
+
+// The labels of a chart (a graphics scene) whole: Qt Charts cuts what has
+// no room with "...".
+void CheckChartLabels(QWidget* Window, const TWindowCase& C)
+{
+  for (QGraphicsView* V : Window->findChildren<QGraphicsView*>()) {
+    if (!V->isVisible() || !V->scene())
+      continue;
+    for (QGraphicsItem* Item : V->scene()->items()) {
+      QString Text;
+      if (auto* T = dynamic_cast<QGraphicsTextItem*>(Item))
+        Text = T->toPlainText();
+      else if (auto* S = dynamic_cast<QGraphicsSimpleTextItem*>(Item))
+        Text = S->text();
+      if (Item->isVisible() && (Text.endsWith(QLatin1String("...")) || Text.endsWith(QChar(0x2026))))
+        ADD_FAILURE() << C.Name << ": chart label cut: \"" << Text.toStdString() << "\"";
+    }
+  }
+}
+
 void CheckLayout(QWidget* Window, const TWindowCase& C)
 {
+  CheckTables(Window, C);
+  CheckChartLabels(Window, C);
   for (QWidget* W : VisibleControls(Window)) {
     const QSize Needs = TextNeeds(W);
     if (Needs.isEmpty())
@@ -402,6 +469,35 @@ public:
   void SetBackgroundColor(const QColor&) override {}
 };
 
+#ifdef MVT_STATISTICS_WINDOW
+// A year of busy working days, to the last day of 2026 (a Thursday in KW 53).
+TStatisticsSource StatisticsSource()
+{
+  const QDate Today(2026, 12, 31);
+  TStatisticsSource Source;
+  Source.Today = [Today] { return Today; };
+  Source.FirstDay = [Today] { return Today.addDays(-400); };
+  Source.Days = [](const QDate& First, const QDate& Last) {
+    QList<TStatsDay> Days;
+    for (QDate D = First; D <= Last; D = D.addDays(1)) {
+      TStatsDay Day{D};
+      Day.Offered = 38;
+      Day.Taken = 20;
+      Day.Skipped = 9;
+      Day.Snoozed = 9;
+      Day.ByKind[1] = 25;
+      Day.ByKind[2] = 4;
+      Day.NaturalBreaks = 12;
+      Day.PcSeconds = 9 * 3600 + 59 * 60;
+      Day.HeldBack = {{QStringLiteral("Anruf"), 3}, {QStringLiteral("Vollbild"), 2}, {QStringLiteral("Feierabend"), 1}};
+      Days.append(Day);
+    }
+    return Days;
+  };
+  return Source;
+}
+#endif
+
 // The program folder of the source tree (its pictures, exercises and help),
 // settings in the test's own home, no sound, a blank stand-in for the browser.
 class WindowWalk : public ::testing::Test {
@@ -505,6 +601,25 @@ protected:
     Cases.push_back({"Update-Assistent",
                      [] { return new TOnlineUpdateDlg(nullptr, QStringLiteral("Movanto"), QStringLiteral("3.5")); },
                      {}});
+#ifdef MVT_STATISTICS_WINDOW
+    // A week across the turn of the year, its month with five Mondays, the
+    // year (as a table too); the widest figures a year brings.
+    const struct {
+      const char* Name;
+      TStatsPeriodKind Kind;
+      bool Table;
+    } Statistics[] = {{"Statistik-Woche", TStatsPeriodKind::Week, false},
+                      {"Statistik-Monat", TStatsPeriodKind::Month, false},
+                      {"Statistik-Jahr", TStatsPeriodKind::Year, false},
+                      {"Statistik-Jahr-Tabelle", TStatsPeriodKind::Year, true}};
+    for (const auto& S : Statistics)
+      Cases.push_back({S.Name, [] { return new TStatisticsDlg(StatisticsSource()); },
+                       [S](QWidget* W) {
+                         auto* D = static_cast<TStatisticsDlg*>(W);
+                         D->SetPeriodKind(S.Kind);
+                         D->pcViews->setCurrentIndex(S.Table ? 1 : 0);
+                       }});
+#endif
     return Cases;
   }
 

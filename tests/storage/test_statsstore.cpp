@@ -176,13 +176,17 @@ TEST_F(StatsStoreTest, PrunesAfterTwoYearsAndClears)
   QList<TStatsEvent> Events{Ev(TStatsEventKind::PrompterShown, Old), Ev(TStatsEventKind::PrompterShown, Kept)};
   for (int I = 0; I < 8; ++I)
     Events.append(Ev(TStatsEventKind::PrompterShown, kDay));  // the clock agrees with the newest events
-  ASSERT_TRUE(Store.Write(Events, {{Old, 60}, {Kept, 60}}));
+  ASSERT_TRUE(Store.Write(Events, {{Old.addDays(-1), 60}, {Old, 60}, {Kept, 60}}));
+  EXPECT_EQ(Store.FirstDay(), Old.addDays(-1));  // working time alone counts too
   EXPECT_EQ(Store.Prune(kDay), 1);
   EXPECT_EQ(Store.Days(Old, Old)[0].Offered + Store.Days(Old, Old)[0].PcSeconds, 0);
   EXPECT_EQ(Store.Days(Kept, Kept)[0].Offered, 1);
   EXPECT_EQ(Store.Days(Kept, Kept)[0].PcSeconds, 60);
+  EXPECT_EQ(Store.FirstDay(), Kept);
   ASSERT_TRUE(Store.Clear());
   EXPECT_EQ(Store.Days(Kept, Kept)[0].Offered, 0);
+  EXPECT_FALSE(Store.FirstDay().isValid());
+  EXPECT_EQ(Store.Status(), TStatsStore::stOk);
 }
 
 // A clock set years ahead must not empty the file: pruning trusts only a
