@@ -1,9 +1,9 @@
 #pragma once
 // The own-folders dialog "Einstellungen": folders of the user's own active
 // pauses, eye relaxings and Redizaruds, each switched on or off, locked when
-// the administrator's rights forbid own exercises. Two music folders travel
-// through the dialog in a group that is never shown. The dialog edits its
-// own copy of the settings record; the caller reads it back after "OK".
+// the administrator's rights forbid own exercises, and below them the music
+// folders whose MP3 files the exercises play. The dialog edits its own copy
+// of the settings record; the caller reads it back after "OK".
 
 #include "storage/Settings.h"
 
@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   // One folder row: its check box, path field and "..." button, and the
@@ -58,8 +60,15 @@ private:
   };
   static constexpr int RowCount = 5;
 
-  void MakeRow(int Index, QGroupBox* Group, int Top, const QString& Caption, const QString& Name,
-               QString TSettings::*Path, bool TSettings::*Enabled, int CheckWidth = 0);
+  static constexpr int kDesignWidth = 568, kDesignHeight = 469;
+
+  // A group's grid with its explaining text on top.
+  static QGridLayout* GroupGrid(QGroupBox* Group, QLabel* Info);
+  // Adds a folder row below the grid's last one.
+  void MakeRow(int Index, QGridLayout* Grid, const QString& Caption, const QString& Name, QString TSettings::*Path,
+               bool TSettings::*Enabled);
+  // The window as large as its font needs, the design's size at the least.
+  void FitToFont();
   void FormShow();
   void ApplyRights(QGroupBox* Group, QLabel* Info, bool Allowed, int FirstRow, int LastRow);
   void CheckClick(const TFolderRow& Row);

@@ -58,7 +58,9 @@ TEST_F(DlgFixture, ShowsTheRecordAndTheGermanButtons)
   EXPECT_EQ(Dlg->btnOK->text(), QStringLiteral("OK"));
   EXPECT_EQ(Dlg->btnCancel->text(), QStringLiteral("Abbrechen"));
   EXPECT_TRUE(Dlg->btnOK->isDefault());
-  EXPECT_EQ(Dlg->size(), QSize(568, 469));
+  // The design's size at the least; the texts wrap rather than widen it.
+  EXPECT_EQ(Dlg->width(), 568);
+  EXPECT_GE(Dlg->height(), 469);
   EXPECT_EQ(Dlg->eActivePausePathImg->text(), QStringLiteral("/home/anna/Aktiv"));
   EXPECT_TRUE(Dlg->cbActivePausePathImg->isChecked());
   EXPECT_FALSE(Dlg->cbEyeRelaxingPathImg->isChecked());

@@ -54,6 +54,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -365,6 +366,17 @@ void CheckLayout(QWidget* Window, const TWindowCase& C)
             << C.Name << ": the page scrolls before the window has grown to the screen";
       }
     }
+  // What a group box holds lies below its title, inside its frame (the
+  // part the style leaves for it): the frame's line never runs through a text.
+  for (QGroupBox* G : Window->findChildren<QGroupBox*>()) {
+    if (!G->isVisible())
+      continue;
+    for (QObject* O : G->children())
+      if (auto* W = qobject_cast<QWidget*>(O); W && W->isVisible() && !W->isWindow()) {
+        EXPECT_GE(W->y(), G->contentsRect().top()) << C.Name << ": over the title or frame of "
+                                                   << Describe(G).toStdString() << ": " << Describe(W).toStdString();
+      }
+  }
   // Nothing the user needs lies outside the window (scrolled contents and
   // the exercise's medium aside).
   for (QWidget* W : VisibleControls(Window)) {
