@@ -423,8 +423,10 @@ void TStatisticsDlg::ShowNoFigures(const QString& Text)
   tblDays->setRowCount(0);
   FChart->removeAllSeries();
   SetTaken = SetSkipped = SetSnoozed = nullptr;
-  for (QAbstractAxis* Axis : FChart->axes())
+  for (QAbstractAxis* Axis : FChart->axes()) {
     FChart->removeAxis(Axis);
+    delete Axis;  // the chart hands it back to us
+  }
   ChartView->setAccessibleDescription(QString());
 }
 
@@ -467,8 +469,10 @@ void TStatisticsDlg::FillSummary()
 void TStatisticsDlg::FillChart()
 {
   FChart->removeAllSeries();
-  for (QAbstractAxis* Axis : FChart->axes())
+  for (QAbstractAxis* Axis : FChart->axes()) {
     FChart->removeAxis(Axis);
+    delete Axis;  // the chart hands it back to us
+  }
   const TStatsPeriod& P = FBrowser.Period();
   // The whole period, days (months) still to come as empty bars.
   const QList<TStatsDay> Bars = P.Bars(FDays);

@@ -661,6 +661,9 @@ protected:
         if (C.Prepare)
           C.Prepare(Window.get());
         QApplication::processEvents();
+        // What a change replaced goes as the event loop would let it (the
+        // chart's old axes, for one): processEvents leaves that to the loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         Check(Window.get(), C);
         if (!ShotDir.isEmpty()) {
