@@ -1,8 +1,6 @@
 #include "platform/WaylandFullScreen.h"
 
-#include <poll.h>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cstring>
 
@@ -17,13 +15,6 @@ constexpr quint32 kWlrVersion = 3;
 constexpr quint32 kPlasmaVersion = 4;
 
 TWaylandFullScreen* Self(void* Data) { return static_cast<TWaylandFullScreen*>(Data); }
-
-void RegistryGlobal(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version)
-{
-  Self(Data)->OnGlobal(Registry, Name, Interface, Version);
-}
-void RegistryGlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {RegistryGlobal, RegistryGlobalRemove};
 
 // wlroots: a toplevel's state comes as an array of state values, in force
 // with the next "done".
@@ -153,16 +144,13 @@ const org_kde_plasma_window_management_listener kPlasmaListener = {PlasmaShowDes
 
 TWaylandFullScreen::TWaylandFullScreen(const QString& Display, const QStringList& OwnAppIds) : FOwnAppIds(OwnAppIds)
 {
-  if (Display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-    return;  // not a Wayland session
-  const QByteArray Name = Display.toLocal8Bit();
-  FDisplay = wl_display_connect(Display.isEmpty() ? nullptr : Name.constData());
-  if (!FDisplay)
+  const bool Connected =
+      FConnection.Connect(Display, [this](wl_registry* Registry, quint32 Name, const char* Interface, quint32 Version) {
+        OnGlobal(Registry, Name, Interface, Version);
+      });
+  if (!Connected)
     return;
-  FRegistry = wl_display_get_registry(FDisplay);
-  wl_registry_add_listener(FRegistry, &kRegistryListener, this);
-  if (wl_display_roundtrip(FDisplay) < 0 || FProtocol == fpNone) {
+  if (FProtocol == fpNone) {
     Disconnect();
     return;
   }
@@ -176,17 +164,10 @@ TWaylandFullScreen::TWaylandFullScreen(const QString& Display, const QStringList
     Disconnect();
     return;
   }
-  if (QCoreApplication::instance()) {
-    FReadable = std::make_unique<QSocketNotifier>(wl_display_get_fd(FDisplay), QSocketNotifier::Read);
-    QObject::connect(FReadable.get(), &QSocketNotifier::activated, FReadable.get(), [this] { Dispatch(); });
-  }
+  FConnection.WatchReadable([this] { Dispatch(); });
 }
 
-TWaylandFullScreen::~TWaylandFullScreen()
-{
-  FReadable.reset();
-  Disconnect();
-}
+TWaylandFullScreen::~TWaylandFullScreen() { Disconnect(); }
 
 void TWaylandFullScreen::OnGlobal(wl_registry* Registry, quint32 Name, const char* Interface, quint32 Version)
 {
@@ -249,21 +230,9 @@ void TWaylandFullScreen::RemoveWindow(void* Handle)
 
 bool TWaylandFullScreen::Dispatch()
 {
-  if (!FDisplay)
+  if (!FConnection.Display())
     return false;
-  bool Ok = true;
-  while (Ok && wl_display_prepare_read(FDisplay) != 0)
-    Ok = wl_display_dispatch_pending(FDisplay) >= 0;
-  if (Ok) {
-    wl_display_flush(FDisplay);
-    pollfd P{wl_display_get_fd(FDisplay), POLLIN, 0};
-    if (poll(&P, 1, 0) > 0)
-      Ok = wl_display_read_events(FDisplay) >= 0;
-    else
-      wl_display_cancel_read(FDisplay);
-  }
-  if (Ok)
-    Ok = wl_display_dispatch_pending(FDisplay) >= 0 && wl_display_get_error(FDisplay) == 0;
+  const bool Ok = FConnection.Dispatch();
   if (!Ok)
     Disconnect();
   return Ok;
@@ -273,7 +242,7 @@ bool TWaylandFullScreen::Roundtrip()
 {
   // Twice: the first answer announces new windows, the second their states.
   for (int I = 0; I < 2; ++I)
-    if (!FDisplay || wl_display_roundtrip(FDisplay) < 0) {
+    if (!FConnection.Roundtrip()) {
       Disconnect();
       return false;
     }
@@ -340,11 +309,6 @@ QString TWaylandFullScreen::Name() const
 
 void TWaylandFullScreen::Disconnect()
 {
-  if (FReadable) {
-    // Dispatch may run inside the notifier's own signal: it goes later.
-    FReadable->setEnabled(false);
-    FReadable.release()->deleteLater();
-  }
   for (const TWindow& W : FWindows) {
     if (FProtocol == fpWlrForeignToplevel)
       zwlr_foreign_toplevel_handle_v1_destroy(static_cast<zwlr_foreign_toplevel_handle_v1*>(W.Handle));
@@ -365,13 +329,8 @@ void TWaylandFullScreen::Disconnect()
     zwlr_foreign_toplevel_manager_v1_destroy(FWlr);
   if (FPlasma)
     org_kde_plasma_window_management_destroy(FPlasma);
-  if (FRegistry)
-    wl_registry_destroy(FRegistry);
-  if (FDisplay)
-    wl_display_disconnect(FDisplay);
+  FConnection.Disconnect();
   FWlr = nullptr;
   FPlasma = nullptr;
-  FRegistry = nullptr;
-  FDisplay = nullptr;
   FProtocol = fpNone;
 }

@@ -7,14 +7,13 @@
 // (org_kde_plasma_window_management). Compositors without either (GNOME,
 // weston) tell nothing: Available() is false.
 
+#include "platform/WaylandConnection.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
-class QSocketNotifier;
-struct wl_display;
 struct wl_registry;
 struct wl_output;
 struct zxdg_output_manager_v1;
@@ -82,12 +81,10 @@ private:
 
   TProtocol FProtocol = fpNone;
   QStringList FOwnAppIds;
-  wl_display* FDisplay = nullptr;
-  wl_registry* FRegistry = nullptr;
+  TWaylandConnection FConnection;
   zwlr_foreign_toplevel_manager_v1* FWlr = nullptr;
   org_kde_plasma_window_management* FPlasma = nullptr;
   QList<TWindow> FWindows;
   QList<TOutput> FOutputs;
   zxdg_output_manager_v1* FXdgOutputs = nullptr;
-  std::unique_ptr<QSocketNotifier> FReadable;
 };

@@ -2,9 +2,6 @@
 
 #include "util/Clock.h"
 
-#include <poll.h>
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <cstring>
 #include <ctime>
 
@@ -13,15 +10,6 @@
 #include "kde-idle-client-protocol.h"
 
 namespace {
-void RegistryGlobal(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version)
-{
-  static_cast<TWaylandIdleTime*>(Data)->OnGlobal(Registry, Name, Interface, Version);
-}
-
-void RegistryGlobalRemove(void*, wl_registry*, uint32_t) {}
-
-const wl_registry_listener kRegistryListener = {RegistryGlobal, RegistryGlobalRemove};
-
 void ExtIdled(void* Data, ext_idle_notification_v1*) { static_cast<TWaylandIdleTime*>(Data)->OnIdle(); }
 void ExtResumed(void* Data, ext_idle_notification_v1*) { static_cast<TWaylandIdleTime*>(Data)->OnResumed(); }
 const ext_idle_notification_v1_listener kExtListener = {ExtIdled, ExtResumed};
@@ -34,16 +22,13 @@ const org_kde_kwin_idle_timeout_listener kKdeListener = {KdeIdle, KdeResumed};
 TWaylandIdleTime::TWaylandIdleTime(TProtocol Wanted, int TimeoutMs, const QString& Display)
     : FWanted(Wanted), FTimeoutMs(TimeoutMs)
 {
-  if (Display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-    return;  // not a Wayland session: libwayland would try "wayland-0" anyway
-  const QByteArray Name = Display.toLocal8Bit();
-  FDisplay = wl_display_connect(Display.isEmpty() ? nullptr : Name.constData());
-  if (!FDisplay)
+  const bool Connected =
+      FConnection.Connect(Display, [this](wl_registry* Registry, quint32 Name, const char* Interface, quint32 Version) {
+        OnGlobal(Registry, Name, Interface, Version);
+      });
+  if (!Connected)
     return;
-  FRegistry = wl_display_get_registry(FDisplay);
-  wl_registry_add_listener(FRegistry, &kRegistryListener, this);
-  if (wl_display_roundtrip(FDisplay) < 0 || !FSeat) {
+  if (!FSeat) {
     Disconnect();
     return;
   }
@@ -59,23 +44,15 @@ TWaylandIdleTime::TWaylandIdleTime(TProtocol Wanted, int TimeoutMs, const QStrin
     Disconnect();
     return;
   }
-  if (wl_display_roundtrip(FDisplay) < 0) {
+  if (!FConnection.Roundtrip()) {
     Disconnect();
     return;
   }
-  // The notices arrive while the program waits for events: a connection
-  // whose notices nobody reads would fill up during a long working day.
-  if (QCoreApplication::instance()) {
-    FReadable = std::make_unique<QSocketNotifier>(wl_display_get_fd(FDisplay), QSocketNotifier::Read);
-    QObject::connect(FReadable.get(), &QSocketNotifier::activated, FReadable.get(), [this] { Dispatch(); });
-  }
+  // The notices arrive while the program waits for events.
+  FConnection.WatchReadable([this] { Dispatch(); });
 }
 
-TWaylandIdleTime::~TWaylandIdleTime()
-{
-  FReadable.reset();
-  Disconnect();
-}
+TWaylandIdleTime::~TWaylandIdleTime() { Disconnect(); }
 
 void TWaylandIdleTime::OnGlobal(wl_registry* Registry, quint32 Name, const char* Interface, quint32)
 {
@@ -100,21 +77,9 @@ quint64 TWaylandIdleTime::Now() const { return Clock().Ms(); }
 
 bool TWaylandIdleTime::Dispatch()
 {
-  if (!FDisplay)
+  if (!FConnection.Display())
     return false;
-  bool Ok = true;
-  while (Ok && wl_display_prepare_read(FDisplay) != 0)
-    Ok = wl_display_dispatch_pending(FDisplay) >= 0;
-  if (Ok) {
-    wl_display_flush(FDisplay);
-    pollfd P{wl_display_get_fd(FDisplay), POLLIN, 0};
-    if (poll(&P, 1, 0) > 0)
-      Ok = wl_display_read_events(FDisplay) >= 0;
-    else
-      wl_display_cancel_read(FDisplay);
-  }
-  if (Ok)
-    Ok = wl_display_dispatch_pending(FDisplay) >= 0 && wl_display_get_error(FDisplay) == 0;
+  const bool Ok = FConnection.Dispatch();
   if (!Ok) {
     // The compositor went away: its last word on idleness no longer holds.
     Disconnect();
@@ -143,11 +108,6 @@ QString TWaylandIdleTime::Name() const
 
 void TWaylandIdleTime::Disconnect()
 {
-  if (FReadable) {
-    // Dispatch may run inside the notifier's own signal: it goes later.
-    FReadable->setEnabled(false);
-    FReadable.release()->deleteLater();
-  }
   if (FNotification)
     ext_idle_notification_v1_destroy(FNotification);
   if (FNotifier)
@@ -158,15 +118,10 @@ void TWaylandIdleTime::Disconnect()
     org_kde_kwin_idle_destroy(FKdeIdle);
   if (FSeat)
     wl_seat_destroy(FSeat);
-  if (FRegistry)
-    wl_registry_destroy(FRegistry);
-  if (FDisplay)
-    wl_display_disconnect(FDisplay);
+  FConnection.Disconnect();
   FNotification = nullptr;
   FNotifier = nullptr;
   FKdeTimeout = nullptr;
   FKdeIdle = nullptr;
   FSeat = nullptr;
-  FRegistry = nullptr;
-  FDisplay = nullptr;
 }

@@ -7,12 +7,10 @@
 // org_kde_kwin_idle.
 
 #include "platform/IdleTime.h"
+#include "platform/WaylandConnection.h"
 
 #include <QString>
-#include <memory>
 
-class QSocketNotifier;
-struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct ext_idle_notifier_v1;
@@ -53,14 +51,12 @@ private:
   TProtocol FWanted;
   TProtocol FProtocol = wpAny;
   int FTimeoutMs;
-  wl_display* FDisplay = nullptr;
-  wl_registry* FRegistry = nullptr;
+  TWaylandConnection FConnection;
   wl_seat* FSeat = nullptr;
   ext_idle_notifier_v1* FNotifier = nullptr;
   ext_idle_notification_v1* FNotification = nullptr;
   org_kde_kwin_idle* FKdeIdle = nullptr;
   org_kde_kwin_idle_timeout* FKdeTimeout = nullptr;
-  std::unique_ptr<QSocketNotifier> FReadable;
   bool FIdle = false;
   quint64 FIdleSince = 0;
 };

@@ -54,7 +54,8 @@ mvt_wayland_protocol(mvt_gui ${PLASMA_WAYLAND_PROTOCOLS_DIR}/plasma-window-manag
 mvt_wayland_protocol(mvt_gui ${CMAKE_CURRENT_SOURCE_DIR}/platform/protocols/wlr-foreign-toplevel-management-unstable-v1.xml
                      wlr-foreign-toplevel-management-unstable-v1)
 mvt_wayland_protocol(mvt_gui ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml xdg-output-unstable-v1)
-target_sources(mvt_gui PRIVATE platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp
+target_sources(mvt_gui PRIVATE platform/WaylandConnection.h platform/WaylandConnection.cpp
+                               platform/WaylandIdleTime.h platform/WaylandIdleTime.cpp
                                platform/WaylandFullScreen.h platform/WaylandFullScreen.cpp)
 target_link_libraries(mvt_gui PUBLIC PkgConfig::WAYLAND_CLIENT)
 
