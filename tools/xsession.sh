@@ -32,6 +32,50 @@ mvt_fail() {
   exit 1
 }
 
+# mvt_steps: the caller's script goes in named steps: step NAME names the
+# one that runs; fail MESSAGE says which failed, with the last lines of every
+# log in $WORK and the program's settings file $INI (when there is one).
+mvt_steps() {
+  STEP="setting up"
+  step() { STEP=$*; echo "--- $STEP"; }
+  fail() {
+    echo "FAIL ($STEP): $*"
+    local F
+    for F in "$WORK"/*.log; do
+      [ -s "$F" ] || continue
+      echo "=== $(basename "$F") (last 20 lines)"
+      tail -n 20 "$F"
+    done
+    if [ -n "${INI:-}" ] && [ -f "$INI" ]; then
+      echo "=== Settings.ini"
+      iconv -f UTF-16 -t UTF-8 "$INI"
+    fi
+    exit 1
+  }
+}
+
+# mvt_program_copy PROGRAM: the program folder (the executable with Data/,
+# Hilfe/ and its libraries) copied to $WORK/program, so that what a test puts
+# beside the program never lands in the build; sets PROG and EXE. A fresh
+# HOME for it in $WORK/home: sets HOME_DIR and INI (its settings file).
+mvt_program_copy() {
+  local Program=$1 Dir Lib
+  Dir=$(dirname "$Program")
+  PROG=$WORK/program
+  mkdir -p "$PROG"
+  cp "$Program" "$PROG/" || mvt_fail "cannot copy $Program"
+  cp -r "$Dir/Data" "$PROG/" || mvt_fail "no Data/ beside $Program"
+  [ -d "$Dir/Hilfe" ] && cp -r "$Dir/Hilfe" "$PROG/"
+  for Lib in "$Dir"/*.so "$Dir"/*.so.*; do
+    [ -e "$Lib" ] && cp -P "$Lib" "$PROG/"
+  done
+  EXE=$PROG/$(basename "$Program")
+  HOME_DIR=$WORK/home
+  INI=$HOME_DIR/.config/Brenholt/Movanto/Settings.ini
+  mkdir -p "$HOME_DIR" "$WORK/tmp"
+  mkdir -m 700 "$WORK/run"
+}
+
 # mvt_session_init NAME: a work folder and the list of started processes,
 # ended (TERM, then KILL) and removed on exit; MVT_KEEP=1 keeps the folder.
 mvt_session_init() {

@@ -22,41 +22,12 @@ mvt_require Xvfb openbox trayer dunst dbus-run-session dbus-monitor xdotool xwin
 mvt_on_private_bus "$0" "$@"
 mvt_session_init e2e
 
-STEP="setting up"
-step() { STEP=$*; echo "--- $STEP"; }
-fail() {
-  echo "FAIL ($STEP): $*"
-  local F
-  for F in "$WORK"/*.log; do
-    [ -s "$F" ] || continue
-    echo "=== $(basename "$F") (last 20 lines)"
-    tail -n 20 "$F"
-  done
-  if [ -f "$INI" ]; then
-    echo "=== Settings.ini"
-    iconv -f UTF-16 -t UTF-8 "$INI"
-  fi
-  exit 1
-}
+mvt_steps
 
 running() { kill -0 "$1" 2>/dev/null; }
 
 # ---------------------------------------------------------------- program copy
-PROG=$WORK/program
-mkdir -p "$PROG"
-PROGRAM_DIR=$(dirname "$PROGRAM")
-cp "$PROGRAM" "$PROG/" || fail "cannot copy $PROGRAM"
-cp -r "$PROGRAM_DIR/Data" "$PROG/" || fail "no Data/ beside $PROGRAM"
-[ -d "$PROGRAM_DIR/Hilfe" ] && cp -r "$PROGRAM_DIR/Hilfe" "$PROG/"
-for Lib in "$PROGRAM_DIR"/*.so "$PROGRAM_DIR"/*.so.*; do
-  [ -e "$Lib" ] && cp -P "$Lib" "$PROG/"
-done
-EXE=$PROG/$(basename "$PROGRAM")
-
-HOME_DIR=$WORK/home
-INI=$HOME_DIR/.config/Brenholt/Movanto/Settings.ini
-mkdir -p "$HOME_DIR" "$WORK/tmp"
-mkdir -m 700 "$WORK/run"
+mvt_program_copy "$PROGRAM"
 
 # ---------------------------------------------------------------- desktop
 step "starting the desktop"

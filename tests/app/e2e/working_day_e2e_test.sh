@@ -24,40 +24,11 @@ if [ -n "$PROBE" ]; then mvt_require pulseaudio parecord; fi
 mvt_on_private_bus "$0" "$@"
 mvt_session_init workday
 
-STEP="setting up"
-step() { STEP=$*; echo "--- $STEP"; }
-fail() {
-  echo "FAIL ($STEP): $*"
-  local F
-  for F in "$WORK"/*.log; do
-    [ -s "$F" ] || continue
-    echo "=== $(basename "$F") (last 20 lines)"
-    tail -n 20 "$F"
-  done
-  if [ -f "$INI" ]; then
-    echo "=== Settings.ini"
-    iconv -f UTF-16 -t UTF-8 "$INI"
-  fi
-  exit 1
-}
+mvt_steps
 helper() { /usr/bin/python3 "$HERE/working_day_helper.py" "$@"; }
 
 # ---------------------------------------------------------------- program copy
-PROG=$WORK/program
-mkdir -p "$PROG"
-PROGRAM_DIR=$(dirname "$PROGRAM")
-cp "$PROGRAM" "$PROG/" || fail "cannot copy $PROGRAM"
-cp -r "$PROGRAM_DIR/Data" "$PROG/" || fail "no Data/ beside $PROGRAM"
-[ -d "$PROGRAM_DIR/Hilfe" ] && cp -r "$PROGRAM_DIR/Hilfe" "$PROG/"
-for Lib in "$PROGRAM_DIR"/*.so "$PROGRAM_DIR"/*.so.*; do
-  [ -e "$Lib" ] && cp -P "$Lib" "$PROG/"
-done
-EXE=$PROG/$(basename "$PROGRAM")
-
-HOME_DIR=$WORK/home
-INI=$HOME_DIR/.config/Brenholt/Movanto/Settings.ini
-mkdir -p "$HOME_DIR" "$WORK/tmp"
-mkdir -m 700 "$WORK/run"
+mvt_program_copy "$PROGRAM"
 ini_text() { iconv -f UTF-16 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r'; }
 ini_value() {  # ini_value SECTION KEY
   ini_text | awk -v S="[$1]" -v K="$2" '$0 == S {on = 1; next} /^\[/ {on = 0} on && index($0, K "=") == 1 {
