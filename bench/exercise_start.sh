@@ -7,6 +7,10 @@
 #   jetzt  the countdown runs out, the prompter comes and is answered
 #          "Jetzt" at once (the worst case: no time to get anything ready
 #          while the user reads it),
+#   held   the same with a prompter that comes without the countdown's last
+#          seconds before it (one that was held back, by full screen or a
+#          call, comes the moment the hold ends): the window's process is
+#          started with the prompter only,
 #   warm   started 5 s after the program got the window ready (as while the
 #          prompter asks).
 # Each from the request (or the answer) to the exercise window's first
@@ -95,7 +99,7 @@ steps_of_last() {
 }
 median() { sort -g | awk '{v[NR]=$1} END{if (!NR) {print "-"; exit} m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%.0f (%s-%s)", m, v[1], v[NR]}'; }
 
-COLD=() JETZT=() WARM=()
+COLD=() JETZT=() HELD=() WARM=()
 for ((R = 1; R <= RUNS; R++)); do
   echo web >&3
   close_exercise
@@ -109,6 +113,12 @@ for ((R = 1; R <= RUNS; R++)); do
   JETZT+=("$(elapsed 'parent: exercise asked for')")
   ((R == 1)) && { echo "first 'Jetzt', step by step:"; steps_of_last 'parent: exercise asked for'; }
 
+  Before=$(count '^jetzt' probe.out)
+  echo "countdown 2 0" >&3
+  wait_for 30 more_than '^jetzt' probe.out "$Before" || mvt_fail "no prompter came"
+  close_exercise
+  HELD+=("$(elapsed 'parent: exercise asked for')")
+
   echo prepare >&3
   sleep 5
   echo web >&3
@@ -117,9 +127,12 @@ for ((R = 1; R <= RUNS; R++)); do
 done
 echo "cold  (ms): ${COLD[*]}"
 echo "jetzt (ms): ${JETZT[*]}"
+echo "held  (ms): ${HELD[*]}"
 echo "warm  (ms): ${WARM[*]}"
 printf 'median (lowest-highest), %d runs, %d spinning processes beside:\n' "$RUNS" "$LOAD"
-printf '  cold %s ms, jetzt %s ms, warm %s ms\n' "$(printf '%s\n' "${COLD[@]}" | grep -v -- - | median)" \
-  "$(printf '%s\n' "${JETZT[@]}" | grep -v -- - | median)" "$(printf '%s\n' "${WARM[@]}" | grep -v -- - | median)"
+for Kind in COLD JETZT HELD WARM; do
+  declare -n Times=$Kind
+  printf '  %-5s %s ms\n' "${Kind,,}" "$(printf '%s\n' "${Times[@]}" | grep -v -- - | median)"
+done
 echo quit >&3
 wait "$PID" 2>/dev/null

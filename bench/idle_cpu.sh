@@ -4,14 +4,17 @@
 # builds and the peers side by side. Each program runs on a private Xvfb and
 # session bus with a HOME of its own; the programs of one round run at the
 # same time, so that the machine's load meets them alike, and each is
-# measured 30 s after its start over 60 s. After ROUNDS rounds (the start
+# measured SETTLE seconds after its start (default 30) over 60 s. Movanto
+# writes the working time into its statistics file once a minute, the first
+# time (opening the file) a minute after its start: --settle 90 leaves that
+# out and measures the steady state. After ROUNDS rounds (the start
 # order turned round every other one): median, lowest and highest figure
 # per program. With --tray, every program runs beside an XEmbed tray
 # (trayer), Movanto hidden in it with "show this window at start" off, as it
 # runs all day.
 # Wakeups: the voluntary context switches of all the program's threads over
 # the minute (each one a sleep that ended), from /proc.
-# Usage: bench/idle_cpu.sh [--tray] [--rounds N] [--no-peers] [[LABEL=]MOVANTO...] [PEER...]
+# Usage: bench/idle_cpu.sh [--tray] [--rounds N] [--settle S] [--no-peers] [[LABEL=]MOVANTO...] [PEER...]
 #   MOVANTO  path of a Movanto program (anything with a slash); LABEL names
 #            it in the table (default movanto, movanto2, ...); default
 #            build-release/movanto
@@ -21,7 +24,7 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/tools/xsession.sh"
-SETTLE=30
+SETTLE=${MVT_IDLE_SETTLE:-30}
 SPAN=60
 
 # ---------------------------------------------------------------- one program
@@ -79,6 +82,7 @@ while (($#)); do
   case $1 in
     --tray) TRAY=1 ;;
     --rounds) ROUNDS=$2; shift ;;
+    --settle) SETTLE=$2; export MVT_IDLE_SETTLE=$2; shift ;;
     --no-peers) NOPEERS=1 ;;
     */*)
       if [[ $1 == *=* ]]; then L=${1%%=*} Prog=${1#*=}; else L="" Prog=$1; fi
