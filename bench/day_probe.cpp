@@ -4,22 +4,29 @@
 // Each line on stdin starts one exercise: "web" the next active pause (web
 // pages), "picture" the next Redizarud (pictures with music); the probe
 // prints "shown KIND" before and "ended KIND" after it. "prepare" gets the
-// exercise window ready as the prompter does; "quit" ends the probe.
+// exercise window ready as the prompter does; "countdown N MS" lets the
+// countdown run out in N seconds, and the prompter that comes then is
+// answered "Jetzt" after MS milliseconds (the probe prints "prompter" when
+// it comes, "jetzt" when it answers, and "ended timed" after the exercise);
+// "quit" ends the probe.
 //   day_probe PROGRAM_DIR [--in-process]
 // --in-process: web pages in the probe's own process, as before the
 // exercise window had a process of its own (the figures to compare with).
 #include "app/MainDlg.h"
 #include "platform/WebContentView.h"
 #include "presentation/ExerciseProcess.h"
+#include "schedule/BreakScheduler.h"
 #include "sound/AudioOutput.h"
 #include "sound/SoundChannels.h"
 #include "util/VYUtil.h"
 
 #include <unistd.h>
 #include <QApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
@@ -42,11 +49,31 @@ int main(int argc, char* argv[])
                                                 const TGetExerciseEvent& Next) {
     return RunExerciseWindow(E, S, Sound, Next);
   };
+  DefaultMainDlgHooks().PrepareExerciseWindow = PrepareExerciseWindow;
+  int AnswerMs = 0;
+  bool Timed = false;
+  DefaultMainDlgHooks().ShowPrompter = [&AnswerMs, &Timed](bool) {
+    std::printf("prompter\n");
+    std::fflush(stdout);
+    QEventLoop Wait;
+    QTimer::singleShot(AnswerMs, &Wait, &QEventLoop::quit);
+    Wait.exec();
+    std::printf("jetzt\n");
+    std::fflush(stdout);
+    Timed = true;
+    return TPrompterAnswer{true, 0};
+  };
 
   TMainDlg Main;
   Main.SetTitle();
   Main.ShowTrayIcon();
   Main.Scheduler().Start(true);
+  QObject::connect(&Main.Scheduler(), &TBreakScheduler::ExerciseEnded, [&Timed] {
+    if (!std::exchange(Timed, false))
+      return;
+    std::printf("ended timed\n");
+    std::fflush(stdout);
+  });
   QByteArray Pending;
   bool Busy = false;
   QSocketNotifier Input(STDIN_FILENO, QSocketNotifier::Read);
@@ -69,6 +96,12 @@ int main(int argc, char* argv[])
       }
       if (Line == "prepare") {  // as while the prompter asks
         PrepareExerciseWindow(true);
+        continue;
+      }
+      if (Line.startsWith("countdown ")) {
+        const QList<QByteArray> Words = Line.split(' ');
+        AnswerMs = Words.value(2).toInt();
+        Main.Scheduler().SetSecondsToGo(Words.value(1).toInt());
         continue;
       }
       if (Busy || (Line != "web" && Line != "picture"))

@@ -22,6 +22,14 @@ MVT_TEST_PACKAGES=(
   pulseaudio pulseaudio-utils  # a private sound server and parecord as the caller
   python3-dbus python3-gi  # the stand-in tray host and media player on the session bus
 )
+# Only for the measuring scripts in bench/ (idle_cpu.sh, peers.sh,
+# day_footprint.sh, exercise_start.sh): perf and the other break reminders
+# of the distribution measured beside the program. Neither a build nor the
+# tests need these.
+MVT_BENCH_PACKAGES=(
+  linux-perf xvfb xdotool x11-utils openbox trayer dbus dbus-x11
+  workrave rsibreak safeeyes
+)
 # Only for regenerating the shipped content (tools/content/); the generated
 # files are committed, so neither a build nor the tests need these.
 MVT_CONTENT_PACKAGES=(

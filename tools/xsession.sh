@@ -130,10 +130,11 @@ wait_for() {
 }
 
 # mvt_start_xvfb WIDTHxHEIGHT: Xvfb on a free display number above 119 (the low
-# numbers are the desktop's; on :0 trayer would not start here).
+# numbers are the desktop's; on :0 trayer would not start here), or from
+# MVT_DISPLAY_FROM on (sessions started side by side look in ranges of their own).
 mvt_start_xvfb() {
   local N Disp=""
-  for N in $(seq 120 250); do
+  for N in $(seq "${MVT_DISPLAY_FROM:-120}" 400); do
     [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || { Disp=$N; break; }
   done
   [ -n "$Disp" ] || mvt_fail "no free display number"

@@ -174,6 +174,11 @@ void TMainDlg::FormCreate()
   connect(FScheduler, &TBreakScheduler::StateChanged, this, &TMainDlg::ShowTimerState);
   connect(FScheduler, &TBreakScheduler::Ticked, this, &TMainDlg::ShowCountdown);
   connect(FScheduler, &TBreakScheduler::PrompterWithdrawn, this, &TMainDlg::WithdrawPrompter);
+  // A "Jetzt" right after the prompter came finds the exercise window ready.
+  connect(FScheduler, &TBreakScheduler::PrompterNear, this, [this] {
+    if (FHooks.PrepareExerciseWindow)
+      FHooks.PrepareExerciseWindow(true, kNearPrepareMs);
+  });
   FPaths = CreatePaths(FInfo);
   FSoundPlayer = CreateSoundChannel();
 

@@ -62,9 +62,10 @@ struct TMainDlgHooks {
   std::function<TStatsClose(TExercise* Exercise, TSettings& Settings, TExerciseList* SoundSource,
                             const TGetExerciseEvent& OnGetNextExercise)>
       ShowExerciseWindow;
-  // True while the prompter asks (an exercise may follow: get its window
-  // ready), false when the user chose later.
-  std::function<void(bool Ready)> PrepareExerciseWindow;
+  // True while the prompter asks or is near (an exercise may follow: get its
+  // window ready; ForMs > 0: for that long, unless asked again without a
+  // limit), false when the user chose later.
+  std::function<void(bool Ready, int ForMs)> PrepareExerciseWindow;
   // The own-folders dialog on a copy of the settings; true on "OK".
   std::function<bool(TSettings& Copy)> ShowOwnFoldersDialog;
   // The about box with the health notice as additional comment.
@@ -180,6 +181,8 @@ private:
   void ShowCountdown();
   // The scheduler's callbacks: the prompter with its sound, the exercise window.
   TPrompterAnswer AskPrompter(bool ActivePause);
+  // How long the exercise window made ready before the prompter waits for it.
+  static constexpr int kNearPrepareMs = 30000;
   TStatsClose ShowExerciseWindow(TExercise& Exercise);
   // The screen was locked while the prompter was up: it goes.
   void WithdrawPrompter();

@@ -122,7 +122,7 @@ TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
 {
   auto PlaySound = [this] { rgPrompterSound->PlayPrompterSound(rgPrompterSound->ItemIndex() + 1); };
   if (FHooks.PrepareExerciseWindow)
-    FHooks.PrepareExerciseWindow(true);
+    FHooks.PrepareExerciseWindow(true, 0);
   TPrompterAnswer Answer;
   if (FHooks.ShowPrompter) {
     PlaySound();
@@ -130,7 +130,7 @@ TPrompterAnswer TMainDlg::AskPrompter(bool ActivePause)
   } else
     Answer.Now = TPrompterDlg::Execute(PlaySound, Answer.SnoozeSeconds);
   if (!Answer.Now && FHooks.PrepareExerciseWindow)
-    FHooks.PrepareExerciseWindow(false);
+    FHooks.PrepareExerciseWindow(false, 0);
   return Answer;
 }
 

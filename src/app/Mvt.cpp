@@ -52,6 +52,8 @@ int main(int argc, char* argv[])
 {
   // The exercise window of a web exercise, started by the program itself.
   const bool ExerciseChild = argc == 2 && std::strcmp(argv[1], EXERCISE_CHILD_OPTION) == 0;
+  if (ExerciseChild)
+    MarkExerciseTiming("child: started");
   if (!ExerciseChild) {
     QStringList Args;
     for (int I = 1; I < argc; ++I)

@@ -4,6 +4,7 @@
 #include "platform/DesktopNotification.h"
 #include "platform/IdleTimeProviders.h"
 #include "platform/StatusNotifierItem.h"
+#include "platform/TrayWatch.h"
 #include "presentation/Prompter.h"
 #include "schedule/BreakScheduler.h"
 #include "util/VYUtil.h"
@@ -14,9 +15,9 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 TTrayIcon::TTrayIcon(QWidget* Window, const TBreakScheduler& Scheduler, const QString& ProductName, QAction* Statistics,
                      QAction* TogglePause, QMenu* TimedPause, QAction* Exit)
@@ -94,7 +95,14 @@ QString TTrayIcon::Hint() const { return FWindow->windowTitle() + QStringLiteral
 void TTrayIcon::SetHint()
 {
   FLastHintUpdate = 0;
-  FIcon->setToolTip(Hint());
+  PutHint(Hint());
+}
+
+void TTrayIcon::PutHint(const QString& Text)
+{
+  FIcon->setToolTip(Text);
+  if (FSni)
+    FSni->SetToolTip(Text);
 }
 
 void TTrayIcon::ShowCountdown()
@@ -106,36 +114,34 @@ void TTrayIcon::ShowCountdown()
   // While the prompter waits this runs every second: only news go out.
   const QString Text = Hint();
   if (Text != FIcon->toolTip())
-    FIcon->setToolTip(Text);
+    PutHint(Text);
 }
 
 void TTrayIcon::Show()
 {
-  FIcon->setToolTip(Hint());
-  if (FSni)
-    FSni->SetToolTip(Hint());
-  else
+  PutHint(Hint());
+  if (!FSni)
     FIcon->show();
   FInTray = Available();
-  // The panel may come after the program (at login) or go away: watched
-  // every few seconds.
-  if (!FWatch) {
-    FWatch = new QTimer(this);
-    FWatch->setInterval(kWatchMs);
-    FWatch->setTimerType(Qt::VeryCoarseTimer);
-    connect(FWatch, &QTimer::timeout, this, &TTrayIcon::Watch);
+  // The panel may come after the program (at login) or go away: the desktop
+  // tells (a StatusNotifierItem host's watcher on the bus, an XEmbed tray's
+  // selection on the X server).
+  if (std::exchange(FFollowing, true))
+    return;
+  if (FSni) {
+    connect(FSni, &TStatusNotifierItem::RegisteredChanged, this, &TTrayIcon::TrayChanged);
+  } else {
+    auto* Watch = new TTrayWatch(this);
+    connect(Watch, &TTrayWatch::Changed, this, &TTrayIcon::TrayChanged);
   }
-  FWatch->start();
 }
 
-void TTrayIcon::Watch()
+void TTrayIcon::TrayChanged()
 {
   if (FEnded)
     return;
   const bool Now = Available();
-  if (FSni)
-    FSni->SetToolTip(FIcon->toolTip());
-  else if (Now && !FInTray) {
+  if (!FSni && Now && !FInTray) {
     // A new icon: Qt chooses between StatusNotifierItem and XEmbed when the
     // icon is made, and the one made without a tray may show nowhere.
     delete FIcon;
@@ -151,8 +157,6 @@ void TTrayIcon::Watch()
 void TTrayIcon::End()
 {
   FEnded = true;
-  if (FWatch)
-    FWatch->stop();
   FIcon->hide();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program's icon in the notification area: its menu, its tooltip (the
-// window's title and the countdown), the watch for a tray that appears after
-// the program or goes away, and telling the user through a desktop
-// notification or, where no notification daemon answers, the icon's balloon.
+// window's title and the countdown), following a tray that appears after the
+// program or goes away (the desktop tells; nothing is asked on a timer), and
+// telling the user through a desktop notification or, where no notification
+// daemon answers, the icon's balloon.
 
 #include "catalogue/Exercise.h"
 
@@ -11,7 +12,6 @@
 
 class QAction;
 class QMenu;
-class QTimer;
 class QWidget;
 class TBreakScheduler;
 class TStatusNotifierItem;
@@ -31,7 +31,7 @@ public:
   // Whether the icon sits in a notification area now (on Wayland sessions:
   // whether a StatusNotifierItem host took our own item).
   bool Available() const;
-  // Shows the icon and watches the tray from now on.
+  // Shows the icon and follows the tray from now on.
   void Show();
   // The program ends: the icon goes, nothing is watched any more.
   void End();
@@ -43,19 +43,21 @@ public:
   // where no daemon takes it.
   void TellUser(const QString& Text, QSystemTrayIcon::MessageIcon Icon, int TimeoutMs);
   void Tell(const TDesktopNotification& Note, QSystemTrayIcon::MessageIcon Icon);
-  static constexpr int kWatchMs = 3000;
 
 signals:
   // "Öffnen..." or a left click while no modal window is open.
   void RestoreRequested();
   void StartRequested(TExerciseType Kind);
-  // Checked every few seconds: there is no notification area (any more).
+  // The notification area went away, or a change left none.
   void NoTray();
 
 private:
   void CreateIcon();
-  void Watch();
+  // The desktop told of a tray that came or went.
+  void TrayChanged();
   void ShowCountdown();
+  // The tooltip of the icon, and of our own StatusNotifierItem where there is one.
+  void PutHint(const QString& Text);
   // The program's icon for notifications: the theme's name where installed,
   // else the picture beside the program.
   static QString ProgramIconName();
@@ -68,7 +70,7 @@ private:
   QMenu* FMenu = nullptr;
   QSystemTrayIcon* FIcon = nullptr;
   TStatusNotifierItem* FSni = nullptr;  // Wayland sessions: our own StatusNotifierItem
-  QTimer* FWatch = nullptr;
+  bool FFollowing = false;              // the tray's comings and goings are followed
   bool FInTray = false;
   bool FEnded = false;
   int FLastHintUpdate = 0;

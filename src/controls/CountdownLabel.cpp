@@ -53,6 +53,12 @@ void TCountdownLabel::setText(const QString& Text)
     return;
   const QString Old = FText;
   FText = Text;
+  // Hidden (the main window in the tray all day): nothing to repaint, and
+  // no text to measure every second; shown again, it is painted whole.
+  if (!isVisible()) {
+    FLastUpdate = QRect();
+    return;
+  }
   // Same length: the changed characters only (the digits are all equally
   // wide, so the others stay where they are).
   QRect Dirty;

@@ -23,6 +23,7 @@ target_sources(mvt_gui PRIVATE
   platform/DoNotDisturb.h platform/DoNotDisturb.cpp
   platform/MediaPlayers.h platform/MediaPlayers.cpp
   platform/StatusNotifierItem.h platform/StatusNotifierItem.cpp
+  platform/TrayWatch.h platform/TrayWatch.cpp
   platform/FolderPicker.h platform/FolderPicker.cpp
   platform/WebContentView.h platform/WebContentView.cpp)
 target_link_libraries(mvt_gui PUBLIC Qt6::DBus X11::X11 X11::Xss)

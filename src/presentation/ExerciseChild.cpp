@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 
 namespace {
@@ -40,9 +41,22 @@ public:
   {
     // The engine is loaded while the program waits (the prompter asks), not
     // when the user has chosen "Jetzt".
+    MarkExerciseTiming("child: window made");
     FDlg.PreloadBrowser();
+    MarkExerciseTiming("child: browser engine loaded");
     Send(QJsonObject{{QStringLiteral("ev"), QStringLiteral("ready")}});
     return QApplication::exec();
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    // The first expose: the window is on the screen.
+    if (Event->type() == QEvent::Expose && !FExposed) {
+      FExposed = true;
+      MarkExerciseTiming("child: window exposed");
+    }
+    return QObject::eventFilter(Watched, Event);
   }
 
 private:
@@ -95,10 +109,14 @@ private:
       } else if (!FShown) {
         FShown = true;
         FOnScreen.start();
+        MarkExerciseTiming("child: show received");
         FDlg.DisplayExercise();
+        MarkExerciseTiming("child: exercise laid out");
         FDlg.show();
         FDlg.raise();
         FDlg.activateWindow();
+        if (QWindow* Window = FDlg.windowHandle())
+          Window->installEventFilter(this);
         Send(QJsonObject{{QStringLiteral("ev"), QStringLiteral("shown")}});
       }
     }
@@ -142,11 +160,13 @@ private:
   bool FShown = false;
   QElapsedTimer FOnScreen;
   QEventLoop* FAsking = nullptr;
+  bool FExposed = false;
 };
 }
 
 int RunExerciseChild()
 {
+  MarkExerciseTiming("child: application made");
   QApplication::setQuitOnLastWindowClosed(false);
   TExerciseChild Child;
   return Child.Run();

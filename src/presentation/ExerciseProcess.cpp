@@ -5,6 +5,7 @@
 #include "storage/Settings.h"
 #include "util/VYUtil.h"
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -13,9 +14,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
+#include <chrono>
 
 namespace {
 Q_LOGGING_CATEGORY(lcExerciseProcess, "mvt.exerciseprocess")
+Q_LOGGING_CATEGORY(lcExerciseTiming, "mvt.exercise.timing", QtWarningMsg)
 
 struct TChildState {
   bool PathSet = false;
@@ -29,6 +32,8 @@ TChildState& State()
   static TChildState S;
   return S;
 }
+
+constexpr int kTrimAfterMs = 2000;
 
 TStatsClose CloseFrom(int How) { return How == int(TStatsClose::Escape) ? TStatsClose::Escape : TStatsClose::Closed; }
 }
@@ -98,6 +103,12 @@ TExerciseProcess::TExerciseProcess(QObject* Parent) : QObject(Parent)
   FPing = new QTimer(this);
   FPing->setInterval(PING_MS);
   connect(FPing, &QTimer::timeout, this, &TExerciseProcess::CheckAnswer);
+  FUnused = new QTimer(this);
+  FUnused->setSingleShot(true);
+  connect(FUnused, &QTimer::timeout, this, [this] {
+    if (!FUsed)
+      End();
+  });
 }
 
 TExerciseProcess::~TExerciseProcess() { End(); }
@@ -115,6 +126,7 @@ bool TExerciseProcess::Start()
   FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   connect(FProcess.get(), &QProcess::readyReadStandardOutput, this, &TExerciseProcess::ReadOutput);
   connect(FProcess.get(), &QProcess::finished, this, &TExerciseProcess::Finish);
+  MarkExerciseTiming("parent: starting the child");
   FProcess->start();
   if (!FProcess->waitForStarted(5000)) {
     qCWarning(lcExerciseProcess) << "exercise window not started:" << FProcess->errorString();
@@ -167,10 +179,12 @@ TStatsClose TExerciseProcess::Run(TExercise*& Exercise, const TSettings& Setting
     return TStatsClose::Closed;
   }
   FUsed = true;
+  FUnused->stop();
   FExercise = &Exercise;
   FSettings = &Settings;
   FSoundSource = SoundSource;
   FOnGetNext = &OnGetNextExercise;
+  MarkExerciseTiming("parent: show sent");
   SendShow();
   QEventLoop Loop;
   FLoop = &Loop;
@@ -203,6 +217,8 @@ void TExerciseProcess::ReadOutput()
 void TExerciseProcess::Handle(const QJsonObject& Message)
 {
   const QString Event = Message.value(QStringLiteral("ev")).toString();
+  if (Event == QLatin1String("ready") || Event == QLatin1String("shown"))
+    MarkExerciseTiming(Event == QLatin1String("ready") ? "parent: child ready" : "parent: child shows the window");
   if (Event == QLatin1String("next") && FExercise && FOnGetNext && *FOnGetNext) {
     const int Kind = Message.value(QStringLiteral("kind")).toInt();
     if (Kind >= etActivePause && Kind <= etFitnessTip)
@@ -240,9 +256,18 @@ void TExerciseProcess::Finish()
     FLoop->quit();  // crashed or killed before it said how: counts as closed
 }
 
+void TExerciseProcess::EndUnusedAfter(int Ms)
+{
+  if (Ms > 0)
+    FUnused->start(Ms);
+  else
+    FUnused->stop();
+}
+
 void TExerciseProcess::End()
 {
   FPing->stop();
+  FUnused->stop();
   if (!FProcess)
     return;
   FProcess->disconnect(this);
@@ -283,18 +308,21 @@ void SetExerciseChildProgram(const QString& Path)
   State().Path = Path;
 }
 
-void PrepareExerciseWindow(bool Ready)
+void PrepareExerciseWindow(bool Ready, int ForMs)
 {
   TChildState& S = State();
   if (!Ready) {
     S.Prepared.reset();
     return;
   }
-  if (S.Prepared && S.Prepared->Waiting())
-    return;
-  S.Prepared = std::make_unique<TExerciseProcess>();
-  if (!S.Prepared->Start())
-    S.Prepared.reset();
+  if (!S.Prepared || !S.Prepared->Waiting()) {
+    S.Prepared = std::make_unique<TExerciseProcess>();
+    if (!S.Prepared->Start()) {
+      S.Prepared.reset();
+      return;
+    }
+  }
+  S.Prepared->EndUnusedAfter(ForMs);
 }
 
 qint64 PreparedExerciseWindowPid()
@@ -317,7 +345,13 @@ TStatsClose RunExerciseWindow(TExercise* Exercise, TSettings& Settings, TExercis
   const auto Done = qScopeGuard([&S] {
     S.Running = false;
     S.Prepared.reset();  // a warm child not needed (a picture was chosen)
+    // A picture with music leaves tens of megabytes freed on the heap (the
+    // decoded picture, its scaled copies, the sound buffers), which the C
+    // library keeps for the process unless told: handed back once the
+    // window's last parts are gone.
+    QTimer::singleShot(kTrimAfterMs, [] { malloc_trim(0); });
   });
+  MarkExerciseTiming("parent: exercise asked for");
   TExercise* Current = Exercise;
   int Total = 0;
   bool UseChild = !ExerciseChildProgram().isEmpty();
@@ -354,4 +388,16 @@ TStatsClose RunExerciseWindow(TExercise* Exercise, TSettings& Settings, TExercis
       return Dlg.HowClosed();
     }
   }
+}
+
+// ---------------------------------------------------------------- timing
+
+void MarkExerciseTiming(const char* Step)
+{
+  if (lcExerciseTiming().isDebugEnabled())
+    qCDebug(lcExerciseTiming).noquote() << "exercise timing"
+                                        << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count()
+                                        << Step;
 }

@@ -80,6 +80,9 @@ public:
                   const TGetExerciseEvent& OnGetNextExercise, int* Seconds = nullptr);
   // Tells the child to end and waits at most ANSWER_MS before killing it.
   void End();
+  // A waiting child ends when it has not shown an exercise within Ms; 0:
+  // it waits for as long as it takes.
+  void EndUnusedAfter(int Ms);
   qint64 ProcessId() const;
   // Tests shorten the limits (milliseconds).
   void SetLimits(int AnswerMs, int FirstAnswerMs, int PingMs);
@@ -94,6 +97,7 @@ private:
 
   std::unique_ptr<QProcess> FProcess;
   QTimer* FPing = nullptr;
+  QTimer* FUnused = nullptr;
   int FAnswerMs = ANSWER_MS;
   int FFirstAnswerMs = FIRST_ANSWER_MS;
   QEventLoop* FLoop = nullptr;
@@ -125,7 +129,9 @@ TStatsClose RunExerciseWindow(TExercise* Exercise, TSettings& Settings, TExercis
                               const TGetExerciseEvent& OnGetNextExercise, int* Seconds = nullptr);
 // Warm start: Ready starts a waiting child (while the prompter asks), so a
 // web exercise shows at once; false ends it again (the user chose later).
-void PrepareExerciseWindow(bool Ready);
+// ForMs > 0: the child ends by itself when no exercise (and no call without
+// a limit) came within that time (the prompter that was near had to wait).
+void PrepareExerciseWindow(bool Ready, int ForMs = 0);
 // The waiting child's process id, or 0 (tests and benchmarks).
 qint64 PreparedExerciseWindowPid();
 
@@ -133,3 +139,11 @@ qint64 PreparedExerciseWindowPid();
 // Runs the child after the QApplication is made: reads the messages on
 // stdin and shows the exercise window; the process's exit code.
 int RunExerciseChild();
+
+// ---- timing
+// The steps of starting an exercise window, on both sides, as lines
+// "exercise timing MS STEP" on stderr (MS: the system's monotonic clock in
+// milliseconds, the same in both processes), when the logging category
+// "mvt.exercise.timing" is switched on (QT_LOGGING_RULES); the start-up
+// benchmark reads them.
+void MarkExerciseTiming(const char* Step);

@@ -397,8 +397,10 @@ void TBreakScheduler::Tick()
     FHeldBackTold = false;
   }
   FShowsAway = Away;
-  if (!Away && !PrompterWaiting())
-    --FSecondsToGo;
+  // The owner gets the exercise window ready while the last seconds run:
+  // its process takes a moment to start.
+  if (!Away && !PrompterWaiting() && --FSecondsToGo == kPrompterNearSeconds && DueKind() != etSound)
+    emit PrompterNear();
   // A manual exercise never comes this way: only the timed prompter waits.
   const bool Held = FSecondsToGo <= 0 && HoldsPrompter();
   emit Ticked();

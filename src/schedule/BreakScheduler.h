@@ -92,6 +92,9 @@ public:
   // Who decides when the players are held (the sound lengths, the sound's end).
   TMusicHold& MusicHold() const { return *FMusicHold; }
 
+  // PrompterNear comes this many seconds before the countdown runs out.
+  static constexpr int kPrompterNearSeconds = 5;
+
   // ---- time away that the desktop tells besides the idle time
   // How long the prompter waits after the screen was unlocked or the
   // computer woke up.
@@ -194,6 +197,9 @@ signals:
   void StateChanged();
   // One second was counted, or the user was seen away: the state is new.
   void Ticked();
+  // The countdown, counting at the PC, is kPrompterNearSeconds from the
+  // prompter (which may still have to wait then).
+  void PrompterNear();
   // The screen was locked while the prompter was up: the owner closes it; its
   // answer doesn't count.
   void PrompterWithdrawn();

@@ -620,6 +620,12 @@ TEST_F(MainDlgTest, CountdownRepaintsItsDigitsAndIsReadOut)
   ASSERT_NE(A, nullptr);
   EXPECT_EQ(A->text(QAccessible::Name), QStringLiteral("Verbleibende Zeit bis zur nächsten Übung: ") +
                                             Control<TCountdownLabel>(D, "lCountDown")->text());
+  // Hidden in the tray, the text follows without being measured for a repaint.
+  const QString Visible = Control<TCountdownLabel>(D, "lCountDown")->text();
+  D.hide();
+  D.Scheduler().Tick();
+  EXPECT_NE(Control<TCountdownLabel>(D, "lCountDown")->text(), Visible);
+  EXPECT_TRUE(Control<TCountdownLabel>(D, "lCountDown")->LastUpdate().isNull());
 }
 
 // The window sits in the middle of the screen's free area and is a frame to

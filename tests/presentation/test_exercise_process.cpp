@@ -6,7 +6,9 @@
 #include "storage/Settings.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
 
@@ -183,6 +185,31 @@ echo '{"ev":"closed","how":2,"seconds":3}'
   // Later: the waiting child ends.
   PrepareExerciseWindow(true);
   EXPECT_NE(PreparedExerciseWindowPid(), 0);
+  PrepareExerciseWindow(false);
+  EXPECT_EQ(PreparedExerciseWindowPid(), 0);
+}
+
+// Made ready before a prompter that then had to wait: the child ends by
+// itself; the prompter's own call, without a limit, keeps it.
+TEST_F(ExerciseProcessTest, AChildReadyForAWhileEndsUnusedUnlessThePrompterTakesIt)
+{
+  Child("echo '{\"ev\":\"ready\"}'\nread Line\n");
+  const auto PidAfter = [](int Ms) {
+    QElapsedTimer T;
+    T.start();
+    while (T.elapsed() < Ms && PreparedExerciseWindowPid() != 0)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return PreparedExerciseWindowPid();
+  };
+  PrepareExerciseWindow(true, 100);
+  ASSERT_NE(PreparedExerciseWindowPid(), 0);
+  EXPECT_EQ(PidAfter(5000), 0);
+
+  PrepareExerciseWindow(true, 100);
+  const qint64 Pid = PreparedExerciseWindowPid();
+  ASSERT_NE(Pid, 0);
+  PrepareExerciseWindow(true);
+  EXPECT_EQ(PidAfter(500), Pid);
   PrepareExerciseWindow(false);
   EXPECT_EQ(PreparedExerciseWindowPid(), 0);
 }

@@ -117,6 +117,40 @@ TEST_F(BreakSchedulerTest, Countdown)
   }
 }
 
+TEST_F(BreakSchedulerTest, ThePrompterIsToldNearOnceWhileTheUserCounts)
+{
+  // The tick on which PrompterNear came, counted from the start; -1: never.
+  struct {
+    const char* Rule;
+    quint32 IdleSeconds;  // from the tick 890 on
+    bool Timed;           // the kinds have active exercises
+    int NearAt;
+  } const Cases[] = {
+      {"five seconds before the prompter", 0, true, 15 * 60 - 1 - TBreakScheduler::kPrompterNearSeconds},
+      {"away in the last seconds: not near", 301, true, -1},
+      {"nothing timed: no prompter, nothing near", 0, false, -1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Rule);
+    ActivePauses = EyeRelaxings = C.Timed;
+    Make();
+    IdleSeconds = 0;
+    int Tick = 0, NearAt = -1, Near = 0;
+    QObject::connect(S.get(), &TBreakScheduler::PrompterNear, [&] {
+      NearAt = Tick;
+      ++Near;
+    });
+    S->Start(true);
+    for (Tick = 1; Tick <= 1000; ++Tick) {
+      if (Tick == 890)
+        IdleSeconds = C.IdleSeconds;
+      S->Tick();
+    }
+    EXPECT_EQ(NearAt, C.NearAt);
+    EXPECT_LE(Near, 1);
+  }
+}
+
 TEST_F(BreakSchedulerTest, AwayUserResumesWhereTheCountdownStood)
 {
   S->Start(true);
