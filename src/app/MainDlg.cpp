@@ -278,7 +278,16 @@ void TMainDlg::FitToContents()
                                   : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     Free = S->availableGeometry().height() - Frame;
   }
-  setFixedSize(W, std::min(Free, std::max(kDesignHeight, Others + PageHeight + 4)));
+  // On a screen too low for the whole window the mascot, a picture only,
+  // makes room first; the window never gets lower than its controls need
+  // (they would lie on top of each other).
+  for (int I = 0; I < 3; ++I)
+    Mascots[I]->setVisible(I == FMascot);
+  if (Free < minimumSizeHint().height())
+    for (QLabel* M : Mascots)
+      M->hide();
+  const int Lowest = minimumSizeHint().height();
+  setFixedSize(W, std::max(Lowest, std::min(Free, std::max(kDesignHeight, Others + PageHeight + 4))));
 }
 
 void TMainDlg::SetupStartValues()
