@@ -1,5 +1,6 @@
 #include "statistics/StatisticsDlg.h"
 
+#include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -303,6 +304,13 @@ void TStatisticsDlg::ShowPeriod()
   btnNext->setAccessibleName(StatsPeriodNextName(Kind));
   btnNext->setToolTip(QStringLiteral("%1 (Alt+Pfeil rechts)").arg(StatsPeriodNextName(Kind)));
   btnNext->setEnabled(FBrowser.CanGoForward());
+  // The period shown, read out with the button that stepped to it (the focus
+  // stays there), and the caption's change told to assistive tools.
+  const QString Showing = QStringLiteral("Gezeigt: %1").arg(P.Caption());
+  for (QPushButton* B : {btnPrevious, btnNext, btnCurrent})
+    B->setAccessibleDescription(Showing);
+  QAccessibleEvent Changed(lPeriod, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&Changed);
   if (QTableWidgetItem* Head = tblSummary->horizontalHeaderItem(kcPeriod)) {
     Head->setText(P.ShortCaption());
     Head->setToolTip(P.Caption());

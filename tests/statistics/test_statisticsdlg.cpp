@@ -5,6 +5,7 @@
 #include "statistics/StatisticsDlg.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QBarSet>
 #include <QChartView>
@@ -378,6 +379,9 @@ TEST_F(StatisticsDlgTest, StepsByKeyboard)
   QTest::keyClick(Focus(), Qt::Key_Space);
   EXPECT_EQ(Shown(), QStringLiteral("KW 10: 2.–8. März 2026"));
   EXPECT_EQ(Focus(), Dlg->btnPrevious);
+  // A screen reader hears the new period with the button that has the focus.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Focus())->text(QAccessible::Description),
+            QStringLiteral("Gezeigt: KW 10: 2.–8. März 2026"));
   QTest::keyClick(Focus(), Qt::Key_Tab);
   ASSERT_EQ(Focus(), Dlg->btnNext);
   QTest::keyClick(Focus(), Qt::Key_Space);
