@@ -14,7 +14,9 @@ namespace {
 const QString kName = QStringLiteral("example.brenholt.movanto.desktop");
 const QByteArray kSystemEntry = "[Desktop Entry]\nType=Application\nName=Movanto\nExec=/usr/bin/movanto\n";
 
-// The test's own configuration folders for as long as it lives.
+// The test's own configuration folders for as long as it lives (HOME and
+// the other XDG folders, data among them, stay in the private home every
+// test program gets from its test main).
 class TConfigFolders {
 public:
   TConfigFolders(const QString& Home, const QString& Dirs)
