@@ -75,16 +75,23 @@ const TYear& Year()
 
 // As the program does it: a store opened on first use, the window (this
 // week), then the period asked for, its first paint.
+// The window's figures straight from the file (the program hands them over
+// from its worker thread), on the benchmark's fixed day.
+TStatisticsSource SourceOf(TStatsStore& Store)
+{
+  TStatisticsSource Source;
+  Source.Today = [] { return kToday; };
+  Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
+  Source.FirstDay = [&Store] { return Store.FirstDay(); };
+  return Source;
+}
+
 void OpenWindow(benchmark::State& State, TStatsPeriodKind Kind, int Back)
 {
   const QString File = Year().File();
   for (auto _ : State) {
     TStatsStore Store(File);
-    TStatisticsSource Source;
-    Source.Today = [] { return kToday; };
-    Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
-    Source.FirstDay = [&Store] { return Store.FirstDay(); };
-    TStatisticsDlg Dlg(Source);
+    TStatisticsDlg Dlg(SourceOf(Store));
     Dlg.SetPeriodKind(Kind);
     for (int I = 0; I < Back; ++I)
       Dlg.StepBack();
@@ -107,11 +114,7 @@ BENCHMARK(BM_OpenWindowLastYear)->Unit(benchmark::kMillisecond)->Iterations(10);
 void StepBack(benchmark::State& State, TStatsPeriodKind Kind)
 {
   TStatsStore Store(Year().File());
-  TStatisticsSource Source;
-  Source.Today = [] { return kToday; };
-  Source.Days = [&Store](const QDate& First, const QDate& Last) { return Store.Days(First, Last); };
-  Source.FirstDay = [&Store] { return Store.FirstDay(); };
-  TStatisticsDlg Dlg(Source);
+  TStatisticsDlg Dlg(SourceOf(Store));
   Dlg.SetPeriodKind(Kind);
   Dlg.show();
   for (auto _ : State) {

@@ -283,10 +283,12 @@ void TMainDlg::FitToContents()
   // (they would lie on top of each other).
   for (int I = 0; I < 3; ++I)
     Mascots[I]->setVisible(I == FMascot);
-  if (Free < minimumSizeHint().height())
+  int Lowest = minimumSizeHint().height();
+  if (Free < Lowest) {
     for (QLabel* M : Mascots)
       M->hide();
-  const int Lowest = minimumSizeHint().height();
+    Lowest = minimumSizeHint().height();
+  }
   setFixedSize(W, std::max(Lowest, std::min(Free, std::max(kDesignHeight, Others + PageHeight + 4))));
 }
 

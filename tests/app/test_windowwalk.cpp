@@ -17,6 +17,7 @@
 #include "app/MainDlg.h"
 #include "app/SettingsDlg.h"
 #include "common/Controls.h"
+#include "common/DarkScheme.h"
 #include "common/Fakes.h"
 #include "common/TempDir.h"
 #include "controls/CountdownLabel.h"
@@ -186,29 +187,6 @@ QSize TextNeeds(const QWidget* W)
     return {Text.width() + IconW + 6, Text.height() + 2};
   }
   return {};
-}
-
-// A dark scheme as a desktop's theme sets it.
-QPalette DarkPalette()
-{
-  QPalette Dark;
-  Dark.setColor(QPalette::Window, QColor(45, 45, 48));
-  Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  Dark.setColor(QPalette::Base, QColor(30, 30, 32));
-  Dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-  Dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  Dark.setColor(QPalette::Button, QColor(55, 55, 60));
-  Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  Dark.setColor(QPalette::Link, QColor(110, 170, 255));
-  Dark.setColor(QPalette::Highlight, QColor(60, 130, 220));
-  Dark.setColor(QPalette::HighlightedText, Qt::white);
-  return Dark;
-}
-
-void UseDarkScheme()
-{
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setPalette(DarkPalette());
 }
 
 // The contrast of two colours as the accessibility guidelines count it (1 to 21).

@@ -3,12 +3,12 @@
 // at any QT_SCALE_FACTOR and font), its chart or its table, by week, month
 // or year, the current period or one a few steps back.
 //   statistics_shot FILE.png [dark] [table] [week|month|year] [back=N] [font=FAMILY:POINTS]
+#include "common/DarkScheme.h"
 #include "statistics/StatisticsDlg.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QRandomGenerator>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -44,18 +44,7 @@ int main(int argc, char* argv[])
     return 2;
   const QByteArrayList Options(argv + 2, argv + argc);
   if (Options.contains("dark")) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette P;
-    P.setColor(QPalette::Window, QColor(45, 45, 48));
-    P.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    P.setColor(QPalette::Base, QColor(30, 30, 32));
-    P.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-    P.setColor(QPalette::Text, QColor(230, 230, 230));
-    P.setColor(QPalette::Button, QColor(60, 60, 64));
-    P.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    P.setColor(QPalette::Mid, QColor(100, 100, 100));
-    P.setColor(QPalette::Midlight, QColor(70, 70, 70));
-    QApplication::setPalette(P);
+    UseDarkScheme();
   }
   int Back = 0;
   for (const QByteArray& O : Options) {
